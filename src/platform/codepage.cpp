@@ -1,0 +1,91 @@
+#include "platform/codepage.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace songbin {
+
+namespace {
+#include "platform/codepage_tables.inc"
+
+const std::unordered_map<char32_t, std::uint8_t>& ReverseTable() {
+  static const auto* table = [] {
+    auto* map = new std::unordered_map<char32_t, std::uint8_t>();
+    for (int b = 255; b >= 1; --b) (*map)[kCp437[b]] = static_cast<std::uint8_t>(b);
+    (*map)[U' '] = ' ';
+    return map;
+  }();
+  return *table;
+}
+
+const std::array<std::uint8_t, 256>& UpperTable() {
+  static const auto table = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = static_cast<std::uint8_t>(b);
+    for (int b = 'a'; b <= 'z'; ++b) t[b] = static_cast<std::uint8_t>(b - 'a' + 'A');
+    for (const auto& pair : kCp850Upper) t[pair[0]] = pair[1];
+    return t;
+  }();
+  return table;
+}
+}  // namespace
+
+char32_t Cp437ToUnicode(std::uint8_t byte) { return kCp437[byte]; }
+
+std::optional<std::uint8_t> UnicodeToCp437(char32_t cp) {
+  if (cp >= 32 && cp < 127) return static_cast<std::uint8_t>(cp);
+  const auto& table = ReverseTable();
+  auto it = table.find(cp);
+  if (it == table.end()) return std::nullopt;
+  return it->second;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  for (char ch : bytes) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(ch)));
+  return out;
+}
+
+std::string Utf8ToCp437(std::string_view text) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    char32_t cp = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+    ++i;
+    for (int k = 0; k < extra && i < text.size(); ++k, ++i)
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    auto byte = UnicodeToCp437(cp);
+    out += static_cast<char>(byte ? *byte : '?');
+  }
+  return out;
+}
+
+std::uint8_t UpperCase(std::uint8_t byte) { return UpperTable()[byte]; }
+
+std::string UpperCase(std::string_view bytes) {
+  std::string out(bytes);
+  for (char& ch : out) ch = static_cast<char>(UpperCase(static_cast<std::uint8_t>(ch)));
+  return out;
+}
+
+}  // namespace songbin

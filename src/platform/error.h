@@ -1,0 +1,52 @@
+#pragma once
+// Failure codes of file and printer access, and the one exception that carries them.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace songbin {
+
+using ErrorCode = std::int16_t;
+
+namespace codes {
+inline constexpr ErrorCode kDeviceFault = 25;
+inline constexpr ErrorCode kOutOfPaper = 27;
+inline constexpr ErrorCode kBadFileNameOrNumber = 52;
+inline constexpr ErrorCode kFileNotFound = 53;
+inline constexpr ErrorCode kBadFileMode = 54;
+inline constexpr ErrorCode kFileAlreadyOpen = 55;
+inline constexpr ErrorCode kDeviceIoError = 57;
+inline constexpr ErrorCode kDiskFull = 61;
+inline constexpr ErrorCode kInputPastEnd = 62;
+inline constexpr ErrorCode kBadRecordNumber = 63;
+inline constexpr ErrorCode kBadFileName = 64;
+inline constexpr ErrorCode kDeviceUnavailable = 68;
+inline constexpr ErrorCode kPermissionDenied = 70;
+inline constexpr ErrorCode kDiskNotReady = 71;
+inline constexpr ErrorCode kPathFileAccess = 75;
+inline constexpr ErrorCode kPathNotFound = 76;
+}  // namespace codes
+
+// The message of a code, as the fatal report shows it ("Unknown error" for codes not in the table).
+std::string ErrorMessage(ErrorCode code);
+
+// True for the printer group: device fault, out of paper, device I/O error, device unavailable.
+bool IsPrinterError(ErrorCode code);
+
+// A file or printer failure. `where` says what the program was doing ("writing record 3 of
+// MUSIC1.DAT").
+class SystemError : public std::runtime_error {
+ public:
+  SystemError(ErrorCode code, std::string where);
+  ErrorCode code() const { return code_; }
+  const std::string& where() const { return where_; }
+
+ private:
+  ErrorCode code_;
+  std::string where_;
+};
+
+// Maps an errno value from a file operation to the nearest code.
+ErrorCode ErrorCodeFromErrno(int err);
+
+}  // namespace songbin

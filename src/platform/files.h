@@ -1,0 +1,34 @@
+#pragma once
+// Fixed-size record files: open (creating when missing), positioned reads and writes, length.
+// Every failure throws SystemError with the code nearest to what went wrong.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace songbin {
+
+class RecordFile {
+ public:
+  virtual ~RecordFile() = default;
+  virtual std::int64_t Length() = 0;
+  // Reads up to out.size() bytes at `offset`; returns how many there were (0 past the end).
+  virtual std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) = 0;
+  // Writes all of `data` at `offset`, straight to the file. A write that fails part-way past
+  // the old end cuts the file back to its old length, so no torn record is left behind.
+  virtual void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) = 0;
+  // Closes the file; a file that was written is flushed to stable storage first.
+  virtual void Close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens `path` for reading and writing; a file that does not exist is created, empty.
+  virtual std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path) = 0;
+};
+
+// The real file system (POSIX).
+std::unique_ptr<FileSystem> MakePosixFileSystem();
+
+}  // namespace songbin

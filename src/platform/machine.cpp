@@ -1,0 +1,266 @@
+#include "platform/machine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/error.h"
+
+namespace songbin {
+
+namespace {
+Machine* installed = nullptr;
+}  // namespace
+
+Machine& M() {
+  if (installed == nullptr) {
+    std::fputs("songbin: no machine installed\n", stderr);
+    std::abort();
+  }
+  return *installed;
+}
+
+void InstallMachine(Machine* machine) { installed = machine; }
+
+Machine::Machine(Binding& b) : binding(b) {}
+
+std::string keys::Extended(int scanCode) {
+  return std::string(1, '\0') + static_cast<char>(scanCode);
+}
+
+// ---- input ----
+
+bool InputQueue::FetchOne(int timeoutMs) {
+  machine_.binding.Present(machine_.screen, true);
+  auto event = machine_.binding.NextEvent(timeoutMs);
+  if (!event) return false;
+  pending_.push_back(std::move(*event));
+  return true;
+}
+
+InputEvent InputQueue::Take() {
+  InputEvent event = std::move(pending_.front());
+  pending_.pop_front();
+  return event;
+}
+
+bool Keyboard::Trapped(const std::string& key) const {
+  return trapOn_ && !inHandler_ && handler_ && keys::IsExtended(key, keys::kScanF10);
+}
+
+void Keyboard::RunTrap() {
+  struct Guard {
+    bool& flag;
+    ~Guard() { flag = false; }
+  } guard{inHandler_};
+  inHandler_ = true;
+  handler_();
+}
+
+std::string Keyboard::Consume() {
+  InputEvent event = machine_.input.Take();
+  if (event.kind == InputEvent::Kind::kMouse) {
+    machine_.pointer.Apply(event);
+    return {};
+  }
+  if (Trapped(event.key)) {
+    RunTrap();
+    return {};
+  }
+  return event.key;
+}
+
+std::string Keyboard::InKey() {
+  if (machine_.input.Empty() && !machine_.input.FetchOne(kIdlePollMs)) return {};
+  return Consume();
+}
+
+std::string Keyboard::WaitKey() {
+  for (;;) {
+    if (machine_.input.Empty()) machine_.input.FetchOne(-1);
+    if (machine_.input.Empty()) continue;
+    std::string key = Consume();
+    if (!key.empty()) return key;
+  }
+}
+
+bool Keyboard::WaitKeyFor(int ms) {
+  const std::int64_t deadline = machine_.binding.MonotonicMs() + ms;
+  for (;;) {
+    if (machine_.input.Empty()) {
+      const std::int64_t left = deadline - machine_.binding.MonotonicMs();
+      if (left <= 0) return false;
+      if (!machine_.input.FetchOne(static_cast<int>(left))) continue;
+    }
+    if (!Consume().empty()) return true;
+  }
+}
+
+std::string Keyboard::LineInput(int maxLength) {
+  TextScreen& s = machine_.screen;
+  const bool wasVisible = s.CursorVisible();
+  s.SetCursorVisible(true);
+  std::string line;
+  for (;;) {
+    std::string key = WaitKey();
+    if (key == keys::kEnter) break;
+    if (key == keys::kBackspace) {
+      if (line.empty()) continue;
+      line.pop_back();
+      int row = s.CursorRow();
+      int col = s.CursorCol() - 1;
+      if (col < 1) {
+        col = kScreenCols;
+        row = std::max(1, row - 1);
+      }
+      s.Locate(row, col);
+      s.PrintChar(' ');
+      s.Locate(row, col);
+      continue;
+    }
+    if (key.size() != 1 || static_cast<unsigned char>(key[0]) < 32) continue;
+    if (static_cast<int>(line.size()) >= maxLength) {
+      machine_.speaker.Bell();
+      continue;
+    }
+    line += key;
+    s.Print(key);
+  }
+  s.NewLine();
+  s.SetCursorVisible(wasVisible);
+  return line;
+}
+
+void Keyboard::ServicePoint() {
+  Binding& b = machine_.binding;
+  b.Present(machine_.screen, false);
+  if (!b.ServiceDue()) return;
+  if (auto event = b.NextEvent(0)) machine_.input.Pending().push_back(std::move(*event));
+  auto& pending = machine_.input.Pending();
+  auto it = std::find_if(pending.begin(), pending.end(), [this](const InputEvent& e) {
+    return e.kind == InputEvent::Kind::kKey && Trapped(e.key);
+  });
+  if (it == pending.end()) return;
+  pending.erase(it);
+  RunTrap();
+}
+
+// ---- pointer ----
+
+bool Pointer::Present() { return machine_.binding.PointerPresent(); }
+
+void Pointer::Apply(const InputEvent& event) {
+  state_.row = event.row;
+  state_.col = event.col;
+  state_.buttons = event.buttons;
+}
+
+PointerState Pointer::Poll() {
+  auto& pending = machine_.input.Pending();
+  auto isMouse = [](const InputEvent& e) { return e.kind == InputEvent::Kind::kMouse; };
+  auto it = std::find_if(pending.begin(), pending.end(), isMouse);
+  if (it == pending.end() && machine_.input.FetchOne(kIdlePollMs) && isMouse(pending.back()))
+    it = std::prev(pending.end());
+  if (it != pending.end()) {
+    Apply(*it);
+    pending.erase(it);
+  }
+  return state_;
+}
+
+// ---- clock and speaker ----
+
+std::string Clock::TimeOfDayText() {
+  LocalTime t = machine_.binding.Now();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+  return buf;
+}
+
+std::string Clock::DateText() {
+  LocalTime t = machine_.binding.Now();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.month, t.day, t.year);
+  return buf;
+}
+
+bool Clock::WaitOrKey(double seconds) {
+  return machine_.keyboard.WaitKeyFor(static_cast<int>(seconds * 1000));
+}
+
+void Clock::Pause(int ms) {
+  machine_.binding.Present(machine_.screen, true);
+  machine_.binding.Sleep(ms);
+}
+
+void Speaker::Tone(int hz, double ticks) { machine_.binding.Tone(hz, ticks); }
+
+void Speaker::Bell() { machine_.binding.Bell(); }
+
+// ---- printer port ----
+
+PrinterPort::~PrinterPort() = default;
+
+void PrinterPort::Abandon() {
+  sink_.reset();
+  buffer_.clear();
+  open_ = false;
+  column_ = 1;
+}
+
+void PrinterPort::Name(const std::string& device) {
+  if (open_) {
+    try {
+      EndJob();
+    } catch (const SystemError&) {
+      // The earlier job's operation is over; its failure has no one left to tell.
+    }
+  }
+  Abandon();
+  device_ = device;
+  open_ = true;
+}
+
+void PrinterPort::Print(std::string_view text) {
+  if (!open_) Name(device_.empty() ? "LPT1" : device_);
+  buffer_ += text;
+  for (char ch : text) column_ = (ch == '\n' || ch == '\r' || ch == '\f') ? 1 : column_ + 1;
+}
+
+void PrinterPort::PrintLine(std::string_view text) {
+  Print(text);
+  Print("\n");
+}
+
+void PrinterPort::NextZone() {
+  do {
+    Print(" ");
+  } while ((column_ - 1) % 14 != 0);
+}
+
+void PrinterPort::HandOn() {
+  if (buffer_.empty()) return;
+  std::string data;
+  data.swap(buffer_);
+  try {
+    if (!sink_) sink_ = machine_.binding.OpenPrinter(device_);
+    sink_->Deliver(data);
+  } catch (...) {
+    Abandon();
+    throw;
+  }
+}
+
+void PrinterPort::FormFeed() {
+  Print("\f");
+  HandOn();
+}
+
+void PrinterPort::EndJob() {
+  if (!open_) return;
+  HandOn();
+  std::unique_ptr<PrinterSink> sink = std::move(sink_);
+  Abandon();
+  if (sink) sink->Finish();
+}
+
+}  // namespace songbin

@@ -1,0 +1,182 @@
+#pragma once
+// The PC the program is written against: screen, keyboard, pointer, clock, speaker, printer
+// port and files, over one binding. Code above platform/ reaches it through M().
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/binding.h"
+#include "platform/screen.h"
+
+namespace songbin {
+
+class Machine;
+
+// Key codes (one character, or character 0 and a scan code).
+namespace keys {
+inline const std::string kEnter = "\r";
+inline const std::string kEsc = "\x1b";
+inline const std::string kBackspace = "\b";
+inline const std::string kTab = "\t";
+std::string Extended(int scanCode);
+inline constexpr int kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
+inline constexpr int kScanHome = 71, kScanEnd = 79, kScanPgUp = 73, kScanPgDn = 81;
+inline constexpr int kScanIns = 82, kScanDel = 83, kScanF1 = 59, kScanF10 = 68;
+inline bool IsExtended(std::string_view key, int scanCode) {
+  return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == scanCode;
+}
+}  // namespace keys
+
+// Input typed ahead of the program: every poll takes at most one event from the binding.
+class InputQueue {
+ public:
+  explicit InputQueue(Machine& machine) : machine_(machine) {}
+  // Asks the binding for one more event, waiting up to timeoutMs; presents the screen first.
+  bool FetchOne(int timeoutMs);
+  bool Empty() const { return pending_.empty(); }
+  const InputEvent& Front() const { return pending_.front(); }
+  InputEvent Take();
+  std::deque<InputEvent>& Pending() { return pending_; }
+
+ private:
+  Machine& machine_;
+  std::deque<InputEvent> pending_;
+};
+
+class Keyboard {
+ public:
+  explicit Keyboard(Machine& machine) : machine_(machine) {}
+  // A read without waiting: the key, or "" when none is waiting.
+  std::string InKey();
+  // Waits for a key.
+  std::string WaitKey();
+  // Waits up to `ms` for a key (taking it); true when one came.
+  bool WaitKeyFor(int ms);
+  // Line input: echoes at the cursor, Backspace erases, Enter ends and moves to the next line.
+  // Accepts up to maxLength characters; shows the cursor while typing.
+  std::string LineInput(int maxLength = 255);
+
+  // The F10 trap: once switched on, F10 runs the handler between any two steps, never
+  // re-entering it while it runs. Key reads check it; long loops call ServicePoint.
+  void SetF10Handler(std::function<void()> handler) { handler_ = std::move(handler); }
+  void EnableF10Trap() { trapOn_ = true; }
+  bool F10TrapOn() const { return trapOn_; }
+  void ServicePoint();
+
+ private:
+  // Applies the front event: a mouse event moves the pointer, F10 may run the trap. Returns the
+  // key for the program, or "".
+  std::string Consume();
+  bool Trapped(const std::string& key) const;
+  void RunTrap();
+
+  Machine& machine_;
+  std::function<void()> handler_;
+  bool trapOn_ = false;
+  bool inHandler_ = false;
+};
+
+struct PointerState {
+  int row = 1;  // the cell under the pointer, counted from 1
+  int col = 1;
+  unsigned buttons = 0;  // bit 0 left, bit 1 right
+};
+
+// What the terminal reports of the mouse.
+class Pointer {
+ public:
+  explicit Pointer(Machine& machine) : machine_(machine) {}
+  bool Present();
+  void SetVisible(bool visible) { visible_ = visible; }
+  bool Visible() const { return visible_; }
+  // Takes the first mouse event waiting in the input (keys stay typed ahead), then reports
+  // the state.
+  PointerState Poll();
+  void Apply(const InputEvent& event);
+  const PointerState& State() const { return state_; }
+
+ private:
+  Machine& machine_;
+  PointerState state_;
+  bool visible_ = false;
+};
+
+class Clock {
+ public:
+  explicit Clock(Machine& machine) : machine_(machine) {}
+  std::string TimeOfDayText();  // "hh:mm:ss"
+  std::string DateText();       // "mm-dd-yyyy"
+  // Waits until `seconds` have passed or a key is pressed; true when a key ended it.
+  bool WaitOrKey(double seconds);
+  // A short pause, the screen presented first.
+  void Pause(int ms);
+
+ private:
+  Machine& machine_;
+};
+
+class Speaker {
+ public:
+  explicit Speaker(Machine& machine) : machine_(machine) {}
+  void Tone(int hz, double ticks);
+  void Bell();
+
+ private:
+  Machine& machine_;
+};
+
+// The printer port. Naming a device ends any earlier job and starts a new one; text is handed on
+// to the device at every form feed and at the end of the job.
+class PrinterPort {
+ public:
+  explicit PrinterPort(Machine& machine) : machine_(machine) {}
+  ~PrinterPort();
+  void Name(const std::string& device);
+  void Print(std::string_view text);
+  void PrintLine(std::string_view text = {});
+  // Blanks up to the next print zone (columns 15, 29, 43, ...).
+  void NextZone();
+  void FormFeed();
+  // Hands on what is left and ends the job.
+  void EndJob();
+  int Column() const { return column_; }
+
+ private:
+  void HandOn();
+  void Abandon();
+
+  Machine& machine_;
+  std::string device_;
+  std::string buffer_;
+  std::unique_ptr<PrinterSink> sink_;
+  bool open_ = false;
+  int column_ = 1;
+};
+
+class Machine {
+ public:
+  explicit Machine(Binding& binding);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Binding& binding;
+  TextScreen screen;
+  InputQueue input{*this};
+  Keyboard keyboard{*this};
+  Pointer pointer{*this};
+  Clock clock{*this};
+  Speaker speaker{*this};
+  PrinterPort printer{*this};
+
+  FileSystem& files() { return binding.Files(); }
+};
+
+// The installed machine. `main` installs one on the terminal binding, a test one on the
+// scripted binding; nothing else chooses.
+Machine& M();
+void InstallMachine(Machine* machine);
+
+}  // namespace songbin

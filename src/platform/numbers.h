@@ -1,0 +1,28 @@
+#pragma once
+// Number texts as the screen and the printer write them, and rounding to whole numbers.
+#include <cstdint>
+#include <string>
+
+namespace songbin {
+
+// Nearest whole number, a half going to the even neighbour.
+std::int64_t RoundHalfEven(double value);
+
+// The column at which a text of `length` characters starts when centred on the 80-column screen.
+int CentredColumn(int length);
+
+// A number written without a picture: a blank (or a minus when negative), the digits, a blank.
+// Whole numbers show all their digits; a single-precision value shows at most 7 significant
+// digits, a double at most 16. Fractions below 1 show no leading zero (" .5 ").
+std::string NumberText(std::int64_t value);
+std::string NumberText(float value);
+std::string NumberText(double value);
+
+// Rounds to the nearest single-precision value (how a running single-precision sum is kept).
+inline float ToSingle(double value) { return static_cast<float>(value); }
+
+// A money picture of `width` characters: "$", digits grouped by commas, two decimals,
+// right-aligned ("$$############,.##" is width 18: 1234.5 gives nine blanks then "$1,234.50").
+std::string MoneyText(double value, int width = 18);
+
+}  // namespace songbin

@@ -1,0 +1,141 @@
+#include "platform/screen.h"
+
+#include <algorithm>
+
+#include "platform/codepage.h"
+
+namespace songbin {
+
+namespace {
+int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
+}  // namespace
+
+TextScreen::TextScreen() {
+  for (auto& page : pages_)
+    for (auto& row : page) row.fill(Cell{});
+}
+
+void TextScreen::SetPages(int drawn, int shown) {
+  drawn_ = Clamp(drawn, 0, kScreenPages - 1);
+  int newShown = Clamp(shown, 0, kScreenPages - 1);
+  if (newShown != shown_) ++version_;
+  shown_ = newShown;
+}
+
+void TextScreen::CopyPage(int from, int to) {
+  if (from == to) return;
+  pages_[to] = pages_[from];
+  Touch(to);
+}
+
+void TextScreen::SetWindow(int top, int bottom) {
+  top = Clamp(top, 1, kScreenRows);
+  bottom = Clamp(bottom, top, kScreenRows);
+  windowTop_ = top;
+  windowBottom_ = bottom;
+  Locate(top, 1);
+}
+
+void TextScreen::SetColor(int fg) { fg_ = Clamp(fg, 0, 31); }
+
+void TextScreen::SetColor(int fg, int bg) {
+  fg_ = Clamp(fg, 0, 31);
+  bg_ = Clamp(bg, 0, 15);
+}
+
+void TextScreen::Locate(int row, int col) {
+  cursor_[drawn_].row = Clamp(row, 1, kScreenRows);
+  cursor_[drawn_].col = Clamp(col, 1, kScreenCols + 1);
+  Touch(drawn_);
+}
+
+void TextScreen::SetCursorVisible(bool visible) {
+  if (visible != cursorVisible_) ++version_;
+  cursorVisible_ = visible;
+}
+
+void TextScreen::SetCursorShape(CursorShape shape) {
+  if (shape != cursorShape_) ++version_;
+  cursorShape_ = shape;
+}
+
+void TextScreen::ScrollWindow() {
+  auto& page = pages_[drawn_];
+  for (int r = windowTop_; r < windowBottom_; ++r) page[r - 1] = page[r];
+  page[windowBottom_ - 1].fill(Cell{0, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+  Touch(drawn_);
+}
+
+void TextScreen::AdvanceRow() {
+  Cursor& c = cursor_[drawn_];
+  if (c.row == windowBottom_) {
+    ScrollWindow();
+  } else if (c.row < kScreenRows) {
+    ++c.row;
+  }
+  c.col = 1;
+}
+
+void TextScreen::PrintChar(std::uint8_t ch) {
+  Cursor& c = cursor_[drawn_];
+  if (c.col > kScreenCols) AdvanceRow();
+  pages_[drawn_][c.row - 1][c.col - 1] =
+      Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  ++c.col;
+  Touch(drawn_);
+}
+
+void TextScreen::Print(std::string_view bytes) {
+  for (char ch : bytes) PrintChar(static_cast<std::uint8_t>(ch));
+}
+
+void TextScreen::Repeat(std::uint8_t ch, int count) {
+  for (int i = 0; i < count; ++i) PrintChar(ch);
+}
+
+void TextScreen::NewLine() {
+  AdvanceRow();
+  Touch(drawn_);
+}
+
+void TextScreen::NextZone() {
+  Cursor& c = cursor_[drawn_];
+  if (c.col > kScreenCols) AdvanceRow();
+  do {
+    PrintChar(' ');
+  } while (c.col <= kScreenCols && (c.col - 1) % 14 != 0);
+}
+
+void TextScreen::ClearWindow() {
+  auto& page = pages_[drawn_];
+  const Cell blank{0, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  for (int r = windowTop_; r <= windowBottom_; ++r) page[r - 1].fill(blank);
+  Locate(windowTop_, 1);
+}
+
+std::string TextScreen::RowText(int page, int row) const {
+  std::string out;
+  for (const Cell& cell : pages_[page][row - 1]) AppendUtf8(out, Cp437ToUnicode(cell.ch == 0 ? ' ' : cell.ch));
+  return out;
+}
+
+std::string TextScreen::PageText(int page) const {
+  std::string out;
+  for (int r = 1; r <= kScreenRows; ++r) {
+    out += RowText(page, r);
+    if (r < kScreenRows) out += '\n';
+  }
+  return out;
+}
+
+std::string TextScreen::RowColours(int page, int row) const {
+  static const char* kDigits = "0123456789abcdefghijklmnopqrstuv";
+  std::string out;
+  for (const Cell& cell : pages_[page][row - 1]) {
+    out += kDigits[cell.fg & 31];
+    out += kDigits[cell.bg & 15];
+  }
+  return out;
+}
+
+}  // namespace songbin
