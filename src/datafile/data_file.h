@@ -1,0 +1,68 @@
+#pragma once
+// The data file: a flat file of 360-byte records, six blank-padded 60-byte fields each, no
+// header. Record n occupies bytes (n-1)*360 .. n*360-1. At most one data file is open at a time;
+// every operation that uses it opens and closes it on every way out (DataFileGuard).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace songbin {
+
+inline constexpr int kFieldLength = 60;
+inline constexpr int kFieldCount = 6;
+inline constexpr int kRecordLength = kFieldLength * kFieldCount;  // 360
+inline constexpr std::int16_t RecordCapacity = 32000;
+inline constexpr std::uint8_t EmptyMark = 254;
+
+enum Field { kTitle = 0, kArtist, kReleaseYear, kStyle, kFormat, kValue };
+
+struct ItemRecord {
+  std::array<std::uint8_t, kRecordLength> bytes{};
+
+  // All 60 bytes of a field, trailing blanks included.
+  std::string FieldText(int field) const;
+  // The field without its trailing blanks.
+  std::string FieldTrimmed(int field) const;
+  // Stores at most the first 60 bytes of `text`, padding with blanks.
+  void SetField(int field, std::string_view text);
+  // Every field blank.
+  void Clear();
+};
+static_assert(sizeof(ItemRecord) == kRecordLength);
+
+// Shared state (start-up values from ResetDataFileState).
+extern ItemRecord RecordBuffer;
+extern std::string CurrentFile;      // the path used to open the data file
+extern std::string CurrentFileName;  // the name shown
+extern std::array<std::string, kFieldCount> FieldNames;
+extern std::string DatabaseTitle;
+
+void ResetDataFileState();
+
+// Closes the data file if open, then opens CurrentFile (created empty when missing).
+void OpenDataFile();
+void CloseDataFile();
+bool DataFileOpen();
+// Length / 360, a half going to the even neighbour.
+std::int16_t CountRecords();
+// Reads record n into RecordBuffer; a short read zero-fills the rest and sets AtEndOfData.
+void ReadRecord(std::int32_t n);
+// Writes RecordBuffer as record n (n = count + 1 appends).
+void WriteRecord(std::int32_t n);
+bool AtEndOfData();
+bool IsEmptyRecord();
+// From scan position p: the first empty record after p, else the append position.
+std::int32_t FindFreeSlot(std::int32_t p);
+// The number a Value text reads as: blanks skipped, sign, digits, one point; else 0.
+double RecordValue(std::string_view text);
+
+// Closes the data file when the scope ends, however it ends.
+struct DataFileGuard {
+  DataFileGuard() = default;
+  DataFileGuard(const DataFileGuard&) = delete;
+  DataFileGuard& operator=(const DataFileGuard&) = delete;
+  ~DataFileGuard() { CloseDataFile(); }
+};
+
+}  // namespace songbin

@@ -1,0 +1,217 @@
+#include "platform/scripted/scripted_binding.h"
+
+#include <chrono>
+#include <unistd.h>
+
+#include "platform/codepage.h"
+
+namespace songbin {
+
+namespace {
+
+// How many polls in a row may find an empty script before the run is declared stuck.
+constexpr int kMaxDryPolls = 20000;
+
+class CapturedPrinter : public PrinterSink {
+ public:
+  explicit CapturedPrinter(ScriptedBinding& b) : b_(b) {}
+  void Deliver(std::string_view bytes) override {
+    ErrorCode code;
+    if (b_.TakePrinterFault(code)) throw SystemError(code, "printing to LPT1");
+    if (!counted_) ++b_.printerJobs;
+    counted_ = true;
+    b_.printed += bytes;
+    b_.deliveries.emplace_back(bytes);
+  }
+  void Finish() override { ++b_.printerJobsFinished; }
+
+ private:
+  ScriptedBinding& b_;
+  bool counted_ = false;
+};
+
+class FaultyFile : public RecordFile {
+ public:
+  FaultyFile(ScriptedBinding& b, std::string path, std::unique_ptr<RecordFile> inner)
+      : b_(b), path_(std::move(path)), inner_(std::move(inner)) {}
+  std::int64_t Length() override { return inner_->Length(); }
+  std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) override {
+    Check(FileOp::kRead, "reading");
+    return inner_->ReadAt(offset, out);
+  }
+  void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) override {
+    Check(FileOp::kWrite, "writing");
+    inner_->WriteAt(offset, data);
+  }
+  void Close() override {
+    Check(FileOp::kClose, "closing");
+    inner_->Close();
+  }
+
+ private:
+  void Check(FileOp op, const char* what) {
+    ErrorCode code;
+    if (b_.TakeFileFault(op, path_, code)) throw SystemError(code, std::string(what) + " " + path_);
+  }
+  ScriptedBinding& b_;
+  std::string path_;
+  std::unique_ptr<RecordFile> inner_;
+};
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(ScriptedBinding& b) : b_(b), real_(MakePosixFileSystem()) {}
+  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path) override {
+    ErrorCode code;
+    if (b_.TakeFileFault(FileOp::kOpen, path, code)) throw SystemError(code, "opening " + path);
+    return std::make_unique<FaultyFile>(b_, path, real_->OpenRecordFile(path));
+  }
+
+ private:
+  ScriptedBinding& b_;
+  std::unique_ptr<FileSystem> real_;
+};
+
+}  // namespace
+
+ScriptedBinding::ScriptedBinding() : files_(std::make_unique<FaultyFileSystem>(*this)) {}
+ScriptedBinding::~ScriptedBinding() = default;
+
+ScriptedBinding& ScriptedBinding::Push(Step step) {
+  script_.push_back(std::move(step));
+  return *this;
+}
+
+ScriptedBinding& ScriptedBinding::Key(std::string key) {
+  Step step{Step::Kind::kEvent, {}, 0, {}};
+  step.event.kind = InputEvent::Kind::kKey;
+  step.event.key = std::move(key);
+  return Push(std::move(step));
+}
+
+ScriptedBinding& ScriptedBinding::Type(std::string_view text) {
+  for (char ch : Utf8ToCp437(text)) Key(std::string(1, ch));
+  return *this;
+}
+
+ScriptedBinding& ScriptedBinding::Enter() { return Key("\r"); }
+ScriptedBinding& ScriptedBinding::Esc() { return Key("\x1b"); }
+ScriptedBinding& ScriptedBinding::Extended(int scanCode) {
+  return Key(std::string(1, '\0') + static_cast<char>(scanCode));
+}
+ScriptedBinding& ScriptedBinding::Up() { return Extended(72); }
+ScriptedBinding& ScriptedBinding::Down() { return Extended(80); }
+
+ScriptedBinding& ScriptedBinding::Mouse(int row, int col, unsigned buttons) {
+  Step step{Step::Kind::kEvent, {}, 0, {}};
+  step.event.kind = InputEvent::Kind::kMouse;
+  step.event.row = row;
+  step.event.col = col;
+  step.event.buttons = buttons;
+  heldButtons_ = buttons;
+  return Push(std::move(step));
+}
+
+ScriptedBinding& ScriptedBinding::MouseMove(int row, int col) { return Mouse(row, col, heldButtons_); }
+ScriptedBinding& ScriptedBinding::MousePress(int row, int col) { return Mouse(row, col, heldButtons_ | 1u); }
+ScriptedBinding& ScriptedBinding::MouseRelease(int row, int col) {
+  return Mouse(row, col, heldButtons_ & ~1u);
+}
+ScriptedBinding& ScriptedBinding::Click(int row, int col) {
+  MousePress(row, col);
+  return MouseRelease(row, col);
+}
+
+ScriptedBinding& ScriptedBinding::Advance(int ms) { return Push({Step::Kind::kAdvance, {}, ms, {}}); }
+
+ScriptedBinding& ScriptedBinding::Checkpoint(Check check) {
+  return Push({Step::Kind::kCheck, {}, 0, std::move(check)});
+}
+
+void ScriptedBinding::FailPrinter(ErrorCode code, int nth) { printerFaults_.push_back({code, nth}); }
+
+void ScriptedBinding::FailFile(FileOp op, ErrorCode code, int nth, std::string pathPart) {
+  fileFaults_.push_back({op, code, nth, std::move(pathPart)});
+}
+
+bool ScriptedBinding::TakeFileFault(FileOp op, const std::string& path, ErrorCode& code) {
+  for (auto it = fileFaults_.begin(); it != fileFaults_.end(); ++it) {
+    if (it->op != op || path.find(it->pathPart) == std::string::npos) continue;
+    if (--it->countdown > 0) continue;
+    code = it->code;
+    fileFaults_.erase(it);
+    return true;
+  }
+  return false;
+}
+
+bool ScriptedBinding::TakePrinterFault(ErrorCode& code) {
+  for (auto it = printerFaults_.begin(); it != printerFaults_.end(); ++it) {
+    if (--it->second > 0) continue;
+    code = it->first;
+    printerFaults_.erase(it);
+    return true;
+  }
+  return false;
+}
+
+void ScriptedBinding::Present(const TextScreen& screen, bool) { lastScreen = &screen; }
+
+void ScriptedBinding::RunDry(const char* why) {
+  exhausted = true;
+  throw ScriptExhausted(why);
+}
+
+std::optional<InputEvent> ScriptedBinding::NextEvent(int timeoutMs) {
+  for (;;) {
+    if (script_.empty()) {
+      if (timeoutMs < 0) RunDry("the script ran dry while the program waits for a key");
+      if (++dryPolls_ > kMaxDryPolls)
+        RunDry("the script ran dry while the program keeps polling for input");
+      nowMs_ += timeoutMs;
+      return std::nullopt;
+    }
+    Step step = std::move(script_.front());
+    script_.pop_front();
+    switch (step.kind) {
+      case Step::Kind::kCheck:
+        if (lastScreen != nullptr) step.check(*lastScreen);
+        continue;
+      case Step::Kind::kAdvance:
+        nowMs_ += step.ms;
+        return std::nullopt;
+      case Step::Kind::kEvent:
+        dryPolls_ = 0;
+        return step.event;
+    }
+  }
+}
+
+LocalTime ScriptedBinding::Now() {
+  using namespace std::chrono;
+  const sys_days day = year_month_day{year{startTime.year}, month{static_cast<unsigned>(startTime.month)},
+                                      std::chrono::day{static_cast<unsigned>(startTime.day)}};
+  const auto t = time_point_cast<seconds>(day + hours{startTime.hour} + minutes{startTime.minute} +
+                                          seconds{startTime.second} + milliseconds{nowMs_});
+  const sys_days d = floor<days>(t);
+  const year_month_day ymd{d};
+  const hh_mm_ss hms{t - d};
+  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+          static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(hms.hours().count()),
+          static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count())};
+}
+
+std::unique_ptr<PrinterSink> ScriptedBinding::OpenPrinter(const std::string& device) {
+  if (printerFactory) return printerFactory(device);
+  return std::make_unique<CapturedPrinter>(*this);
+}
+
+FileSystem& ScriptedBinding::Files() { return *files_; }
+
+std::string ScriptedBinding::CurrentDirectory() {
+  if (!currentDirectory.empty()) return currentDirectory;
+  char buf[4096];
+  return getcwd(buf, sizeof buf) ? std::string(buf) : std::string("/");
+}
+
+}  // namespace songbin

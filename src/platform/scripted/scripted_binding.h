@@ -1,0 +1,122 @@
+#pragma once
+// The test binding: a queue of input events and checkpoints, a fake clock, a recorded speaker, a
+// captured printer, and faults injected into printer and file operations. A checkpoint runs when
+// the program next asks for input, so it sees the screen as the user would at that moment; each
+// poll takes at most one event; a script that runs dry while the program still waits ends the
+// run with a clear failure instead of hanging.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/binding.h"
+#include "platform/error.h"
+
+namespace songbin {
+
+// Thrown when the program waits for input that the script does not hold.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class FileOp { kOpen, kRead, kWrite, kClose };
+
+class ScriptedBinding : public Binding {
+ public:
+  using Check = std::function<void(const TextScreen&)>;
+
+  ScriptedBinding();
+  ~ScriptedBinding() override;
+
+  // ---- the script ----
+  ScriptedBinding& Key(std::string key);
+  // One key per character of UTF-8 text, as code page 437 bytes.
+  ScriptedBinding& Type(std::string_view text);
+  ScriptedBinding& Enter();
+  ScriptedBinding& Esc();
+  ScriptedBinding& Up();
+  ScriptedBinding& Down();
+  ScriptedBinding& Extended(int scanCode);
+  ScriptedBinding& MouseMove(int row, int col);
+  ScriptedBinding& MousePress(int row, int col);
+  ScriptedBinding& MouseRelease(int row, int col);
+  ScriptedBinding& Click(int row, int col);
+  ScriptedBinding& Advance(int ms);
+  ScriptedBinding& Checkpoint(Check check);
+  bool ScriptEmpty() const { return script_.empty(); }
+
+  // ---- what the program did ----
+  struct ToneRecord {
+    int hz;
+    double ticks;
+  };
+  std::vector<ToneRecord> tones;
+  int bells = 0;
+  std::string printed;                   // every byte handed on to the printer
+  std::vector<std::string> deliveries;   // each hand-on
+  int printerJobs = 0;                   // jobs that delivered something
+  int printerJobsFinished = 0;
+  const TextScreen* lastScreen = nullptr;  // as last presented
+  bool exhausted = false;
+
+  // ---- settings and faults ----
+  bool pointerPresent = true;
+  LocalTime startTime{2026, 12, 22, 13, 45, 30};
+  std::string currentDirectory;  // empty: the real one
+  // Replaces the captured printer (for a real destination).
+  std::function<std::unique_ptr<PrinterSink>(const std::string& device)> printerFactory;
+  // The nth printer hand-on from now (1 = the next) fails with `code`.
+  void FailPrinter(ErrorCode code, int nth = 1);
+  // The nth operation `op` from now on a file whose path contains `pathPart` fails with `code`.
+  void FailFile(FileOp op, ErrorCode code, int nth = 1, std::string pathPart = {});
+
+  // ---- Binding ----
+  void Present(const TextScreen& screen, bool waiting) override;
+  std::optional<InputEvent> NextEvent(int timeoutMs) override;
+  bool ServiceDue() override { return !script_.empty(); }
+  bool PointerPresent() override { return pointerPresent; }
+  std::int64_t MonotonicMs() override { return nowMs_; }
+  LocalTime Now() override;
+  void Sleep(int ms) override { nowMs_ += ms; }
+  void Tone(int hz, double ticks) override { tones.push_back({hz, ticks}); }
+  void Bell() override { ++bells; }
+  std::unique_ptr<PrinterSink> OpenPrinter(const std::string& device) override;
+  FileSystem& Files() override;
+  std::string CurrentDirectory() override;
+
+  // Used by the captured printer and the faulty files.
+  struct Fault {
+    FileOp op;
+    ErrorCode code;
+    int countdown;
+    std::string pathPart;
+  };
+  bool TakeFileFault(FileOp op, const std::string& path, ErrorCode& code);
+  bool TakePrinterFault(ErrorCode& code);
+
+ private:
+  struct Step {
+    enum class Kind { kEvent, kAdvance, kCheck } kind;
+    InputEvent event;
+    int ms = 0;
+    Check check;
+  };
+  ScriptedBinding& Push(Step step);
+  ScriptedBinding& Mouse(int row, int col, unsigned buttons);
+  [[noreturn]] void RunDry(const char* why);
+
+  std::deque<Step> script_;
+  std::int64_t nowMs_ = 0;
+  int dryPolls_ = 0;
+  unsigned heldButtons_ = 0;
+  std::vector<Fault> fileFaults_;
+  std::vector<std::pair<ErrorCode, int>> printerFaults_;
+  std::unique_ptr<FileSystem> files_;
+};
+
+}  // namespace songbin

@@ -1,0 +1,15 @@
+#pragma once
+#include <ostream>
+
+#include "platform/binding.h"
+
+namespace songbin {
+
+// Sets every shared variable of the program to its start-up value (a test starts from these).
+void ResetProgramState();
+
+// The whole program on `binding`: start-up, the main loop, the exit screen. A failure that no
+// recovery handles ends it with the fatal report on `err`. Returns the exit status.
+int SongbinMain(Binding& binding, std::ostream& err);
+
+}  // namespace songbin
