@@ -23,7 +23,7 @@ std::string Digits(double value, int digits, char expLetter) {
   // buf is d.ddddde[+-]xx; read back the rounded exponent.
   const char* e = std::strchr(buf, 'e');
   int exp10 = std::atoi(e + 1);
-  std::string mantissa(buf, e);
+  std::string mantissa(buf, static_cast<std::size_t>(e - buf));
   while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
   if (mantissa.back() == '.') mantissa.pop_back();
   if (exp10 >= digits || exp10 < -digits - 1) {
