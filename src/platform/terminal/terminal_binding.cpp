@@ -1,0 +1,274 @@
+#include "platform/terminal/terminal_binding.h"
+
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <thread>
+
+#include "platform/codepage.h"
+#include "platform/factory.h"
+#include "platform/files.h"
+#include "platform/printer_sinks.h"
+#include "platform/terminal/terminal_signals.h"
+
+// Last: its capability macros would take over ordinary names in the headers above.
+#include <term.h>
+
+namespace songbin {
+
+namespace {
+
+constexpr int kEscDelayMs = 25;
+constexpr std::int64_t kBellGapMs = 150;
+constexpr std::int64_t kServiceGapMs = 20;
+
+// The binding that holds the terminal, given back at exit() if main never gets to it.
+TerminalBinding* openBinding = nullptr;
+
+void RestoreAtExit() {
+  if (openBinding != nullptr) openBinding->Restore();
+}
+
+// In the C locale ncurses draws no glyphs beyond ASCII, so the program's own output is UTF-8
+// whatever the user's locale says of its character set.
+void ChooseLocale() {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset == nullptr ||
+      (std::strcmp(codeset, "UTF-8") != 0 && std::strcmp(codeset, "utf8") != 0))
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+std::string WorkingDirectory() {
+  std::string buf(256, '\0');
+  while (getcwd(buf.data(), buf.size()) == nullptr) {
+    if (errno != ERANGE) return ".";
+    buf.resize(buf.size() * 2);
+  }
+  return buf.c_str();
+}
+
+// A terminfo string without its padding ("$<5>"), or "" when the terminal lacks it.
+std::string Capability(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  std::string out;
+  for (const char* p = s; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+// The full-block cursor (steady block, DECSCUSR 2) and the terminal's own (0), through Ss.
+std::string ShapeEscape(int shape) {
+  const char* ss = tigetstr("Ss");
+  if (ss == nullptr || ss == reinterpret_cast<const char*>(-1)) return {};
+  const char* out = tiparm(ss, shape);
+  return out == nullptr ? std::string() : std::string(out);
+}
+
+}  // namespace
+
+std::unique_ptr<Binding> MakeTerminalBinding(std::string& error) {
+  return TerminalBinding::Open(error);
+}
+
+std::unique_ptr<Binding> TerminalBinding::Open(std::string& error) {
+  if (openBinding != nullptr) {
+    error = "the terminal is already in use by this program";
+    return nullptr;
+  }
+  if (!isatty(STDIN_FILENO)) {
+    error = "standard input is not a terminal; run songbin in a terminal";
+    return nullptr;
+  }
+  if (!isatty(STDOUT_FILENO)) {
+    error = "standard output is not a terminal; run songbin in a terminal";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    error = "TERM is not set, so the terminal type is unknown";
+    return nullptr;
+  }
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK || status != 1) {
+    error = std::string("unknown terminal type '") + term + "' (set TERM to one this system knows)";
+    return nullptr;
+  }
+  del_curterm(cur_term);
+
+  ChooseLocale();
+  std::string start = WorkingDirectory();
+  termios saved{};
+  tcgetattr(STDIN_FILENO, &saved);
+  InstallStopHandlers(saved);
+  SCREEN* terminal = newterm(term, stdout, stdin);
+  if (terminal == nullptr) {
+    RemoveStopHandlers();
+    error = std::string("cannot start the terminal '") + term + "'";
+    return nullptr;
+  }
+  set_term(terminal);
+  static const bool registered = std::atexit(RestoreAtExit) == 0;
+  (void)registered;
+  return std::unique_ptr<Binding>(new TerminalBinding(terminal, std::move(start)));
+}
+
+TerminalBinding::TerminalBinding(SCREEN* terminal, std::string startDirectory)
+    : terminal_(terminal), startDirectory_(std::move(startDirectory)) {
+  openBinding = this;
+  for (int b = 0; b < 256; ++b) {
+    char32_t glyph = b == 0 ? U' ' : Cp437ToUnicode(static_cast<std::uint8_t>(b));
+    if (wcwidth(static_cast<wchar_t>(glyph)) != 1) glyph = U'?';
+    glyphs_[b] = glyph;
+  }
+  blockShape_ = ShapeEscape(2);
+  normalShape_ = ShapeEscape(0);
+  SetUpModes();
+  SetUpColours();
+  std::string reset = pointerPresent_ ? "\x1b[?1002l\x1b[?1006l\x1b[?1000l" : "";
+  reset += normalShape_ + Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
+           Capability("rmcup");
+  SetStopResetBytes(reset);
+  SetTerminalHeld(true);
+  CheckSize();
+}
+
+TerminalBinding::~TerminalBinding() {
+  Restore();
+  delscreen(terminal_);
+  RemoveStopHandlers();
+  openBinding = nullptr;
+}
+
+void TerminalBinding::SetUpModes() {
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  scrollok(stdscr, FALSE);
+  set_escdelay(kEscDelayMs);
+  mmask_t old = 0;
+  pointerPresent_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, &old) != 0;
+  mouseinterval(0);
+  // ncurses asks for press and release reports only; button-motion tracking has to follow
+  // what it wrote, so the first refresh goes out before it.
+  wrefresh(stdscr);
+  if (pointerPresent_) WriteRaw("\x1b[?1002h");
+}
+
+void TerminalBinding::SetUpColours() {
+  if (!has_colors() || start_color() != OK) return;
+  palette_ = PaletteFor(COLORS, COLOR_PAIRS);
+  if (palette_ == Palette::kMono) return;
+  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  const int n = palette_ == Palette::kSixteen ? 16 : 8;
+  for (int fg = 0; fg < n; ++fg)
+    for (int bg = 0; bg < n; ++bg) {
+      const int pair = PairNumber(fg, bg, palette_);
+      if (pair != 0)
+        init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
+    }
+}
+
+void TerminalBinding::Restore() {
+  if (!active_) return;
+  active_ = false;
+  SetTerminalHeld(false);
+  if (pointerPresent_) WriteRaw("\x1b[?1002l");
+  if (shownShape_ == CursorShape::kBlock) WriteRaw(normalShape_);
+  shownShape_.reset();
+  curs_set(1);
+  shownCursor_.reset();
+  endwin();
+}
+
+void TerminalBinding::TakeBack() {
+  active_ = true;
+  SetTerminalHeld(true);
+  clearok(curscr, TRUE);
+  wrefresh(stdscr);
+  if (pointerPresent_) WriteRaw("\x1b[?1002h");
+  drawnValid_ = false;
+  CheckSize();
+}
+
+void TerminalBinding::WriteRaw(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// ---- clock, sound, printer, files ----
+
+std::int64_t TerminalBinding::MonotonicMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+LocalTime TerminalBinding::Now() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+void TerminalBinding::Sleep(int ms) {
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool TerminalBinding::ServiceDue() {
+  const std::int64_t now = MonotonicMs();
+  if (now - lastServiceMs_ < kServiceGapMs) return false;
+  lastServiceMs_ = now;
+  return true;
+}
+
+// A terminal has one sound, the bell; a tone rings it too. Bells closer together than a
+// fraction of a second ring once.
+void TerminalBinding::Tone(int hz, double ticks) {
+  if (hz > 0 && ticks > 0) Bell();
+}
+
+void TerminalBinding::Bell() {
+  const std::int64_t now = MonotonicMs();
+  if (now - lastBellMs_ < kBellGapMs) return;
+  lastBellMs_ = now;
+  if (active_) beep();
+}
+
+std::unique_ptr<PrinterSink> TerminalBinding::OpenPrinter(const std::string& device) {
+  return MakeSystemPrinter(device, startDirectory_);
+}
+
+FileSystem& TerminalBinding::Files() {
+  if (!files_) files_ = MakePosixFileSystem();
+  return *files_;
+}
+
+std::string TerminalBinding::CurrentDirectory() {
+  return WorkingDirectory();
+}
+
+}  // namespace songbin

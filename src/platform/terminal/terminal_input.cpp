@@ -1,0 +1,69 @@
+// Keys and mouse reports from ncurses, as PC input events.
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/terminal/key_map.h"
+#include "platform/terminal/mouse_map.h"
+#include "platform/terminal/terminal_binding.h"
+
+namespace songbin {
+
+std::optional<InputEvent> TerminalBinding::NextEvent(int timeoutMs) {
+  if (!active_) TakeBack();
+  const std::int64_t deadline = MonotonicMs() + std::max(timeoutMs, 0);
+  while (queue_.empty()) {
+    const int waitMs =
+        timeoutMs < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, deadline - MonotonicMs()));
+    if (auto key = ReadOne(waitMs)) return key;
+    if (queue_.empty() && timeoutMs >= 0 && MonotonicMs() >= deadline) return std::nullopt;
+  }
+  InputEvent event = std::move(queue_.front());
+  queue_.pop_front();
+  return event;
+}
+
+std::optional<InputEvent> TerminalBinding::ReadOne(int waitMs) {
+  wtimeout(stdscr, waitMs);
+  wint_t ch = 0;
+  const int rc = wget_wch(stdscr, &ch);
+  if (rc == ERR) {
+    if (waitMs < 0) GiveUpIfHungUp();
+    return std::nullopt;
+  }
+  const bool functionKey = rc == KEY_CODE_YES;
+  if (functionKey && ch == KEY_RESIZE) {
+    OnResize();
+    return std::nullopt;
+  }
+  if (functionKey && ch == KEY_MOUSE) {
+    MEVENT report{};
+    if (getmouse(&report) == OK)
+      for (InputEvent& e : PointerEvents({report.y, report.x, report.bstate}, heldButtons_))
+        queue_.push_back(std::move(e));
+    return std::nullopt;
+  }
+  if (auto key = PcKeyCode(functionKey, static_cast<std::uint32_t>(ch))) {
+    InputEvent event;
+    event.key = std::move(*key);
+    return event;
+  }
+  // A character code page 437 cannot hold is refused, never stored as something else.
+  if (!functionKey) Bell();
+  return std::nullopt;
+}
+
+void TerminalBinding::OnResize() {
+  CheckSize();
+}
+
+// A blocking read that fails at once means the terminal went away; end as a hang-up does.
+void TerminalBinding::GiveUpIfHungUp() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+    raise(SIGHUP);
+}
+
+}  // namespace songbin
