@@ -1,0 +1,209 @@
+# Shared helpers for the terminal tests: the built songbin in a private tmux server at 80 x 25,
+# keys and mouse reports sent to its pane, the screen read back with its colours.
+# A test script does:  source "$(dirname "$0")/lib.sh" "$1"
+set -euo pipefail
+
+SONGBIN=$(readlink -f "${1:?usage: test_x.sh path/to/songbin}")
+[ -x "$SONGBIN" ] || { echo "not an executable: $SONGBIN" >&2; exit 1; }
+command -v tmux >/dev/null || { echo "tmux is needed for the terminal tests" >&2; exit 1; }
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/songbin-terminal.XXXXXX")
+HOME_DIR="$WORK/home"  # the program's current directory, empty at the start
+mkdir -p "$HOME_DIR"
+SOCKET="songbin-test-$$"
+export LC_ALL=C.UTF-8  # so the shell counts characters, not bytes, in captured rows
+
+tm() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
+cleanup() {
+  tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if tmux -L "$SOCKET" has-session 2>/dev/null; then
+    echo "--- screen ---" >&2
+    tm capture-pane -p -N >&2 || true
+  fi
+  exit 1
+}
+
+# start_songbin [TERM [COLS ROWS]]: songbin as the pane's command. A wrapper records its exit
+# status in $WORK/status and then becomes a plain shell with the prompt "shell-back$ ".
+start_songbin() {
+  local term=${1:-tmux-256color} cols=${2:-80} rows=${3:-25}
+  cat >"$WORK/tmux.conf" <<CONF
+set -g status off
+set -g escape-time 0
+set -g default-terminal tmux-256color
+CONF
+  cat >"$WORK/run.sh" <<RUN
+cd "$HOME_DIR"
+TERM=$term "$SONGBIN" 2>"$WORK/stderr"
+echo \$? >"$WORK/status"
+export PS1='shell-back\$ '
+exec bash --norc --noprofile -i
+RUN
+  tm new-session -d -x "$cols" -y "$rows" -c "$HOME_DIR" "bash $WORK/run.sh"
+  local size
+  size=$(tm display -p '#{pane_width}x#{pane_height}')
+  [ "$size" = "${cols}x${rows}" ] || fail "pane is $size, not ${cols}x${rows}"
+}
+
+pane_flag() { tm display -p "#{$1}"; }
+keys() { tm send-keys "$@"; }
+screen_text() { tm capture-pane -p -N; }
+row_text() { tm capture-pane -p -N -S $(($1 - 1)) -E $(($1 - 1)); }
+
+# wait_for TEXT [SECONDS]: until TEXT is somewhere on the screen.
+wait_for() {
+  local text=$1 tries=$((${2:-10} * 20))
+  while ((tries-- > 0)); do
+    screen_text | grep -qF -- "$text" && return 0
+    sleep 0.05
+  done
+  fail "timed out waiting for: $text"
+}
+
+# wait_gone TEXT [SECONDS]: until TEXT is nowhere on the screen.
+wait_gone() {
+  local text=$1 tries=$((${2:-10} * 20))
+  while ((tries-- > 0)); do
+    screen_text | grep -qF -- "$text" || return 0
+    sleep 0.05
+  done
+  fail "still on the screen: $text"
+}
+
+# wait_exit [SECONDS]: until the program has ended; prints its exit status.
+wait_exit() {
+  local tries=$((${1:-10} * 20))
+  while ((tries-- > 0)); do
+    if [ -s "$WORK/status" ]; then
+      cat "$WORK/status"
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "the program did not end"
+}
+
+# expect_text ROW COL TEXT: TEXT is shown from ROW, COL (counted from 1).
+expect_text() {
+  local line
+  line=$(row_text "$1")
+  [ "${line:$2-1:${#3}}" = "$3" ] || fail "row $1 col $2: wanted '$3', got '${line:$2-1:${#3}}'"
+}
+
+# The styles of one row, one word per cell: "fg/bg" as terminal colour numbers (d: the
+# terminal's default), then "+bold" and "+blink" when set. Sets the array STYLES.
+read_styles() {
+  local line i=0 n params p fg=d bg=d bold= blink=
+  line=$(tm capture-pane -p -e -N -S $(($1 - 1)) -E $(($1 - 1)))
+  STYLES=()
+  n=${#line}
+  while ((i < n)); do
+    if [ "${line:i:2}" = $'\e[' ]; then
+      params=${line:i+2}
+      params=${params%%m*}
+      i=$((i + 3 + ${#params}))
+      local -a list
+      IFS=';' read -r -a list <<<"${params:-0}"
+      local k=0
+      while ((k < ${#list[@]})); do
+        p=${list[k]:-0}
+        case $p in
+          0) fg=d bg=d bold= blink= ;;
+          1) bold=+bold ;;
+          5) blink=+blink ;;
+          22) bold= ;;
+          25) blink= ;;
+          3[0-7]) fg=$((p - 30)) ;;
+          39) fg=d ;;
+          4[0-7]) bg=$((p - 40)) ;;
+          49) bg=d ;;
+          9[0-7]) fg=$((p - 90 + 8)) ;;
+          10[0-7]) bg=$((p - 100 + 8)) ;;
+          38) fg=${list[k + 2]}; k=$((k + 2)) ;;
+          48) bg=${list[k + 2]}; k=$((k + 2)) ;;
+        esac
+        k=$((k + 1))
+      done
+      continue
+    fi
+    STYLES+=("$fg/$bg$bold$blink")
+    i=$((i + 1))
+  done
+}
+
+# PC colour numbers in the terminal's (ANSI) order.
+PC_TO_ANSI=(0 4 2 6 1 5 3 7 8 12 10 14 9 13 11 15)
+
+# expect_style ROW COL STYLE [COUNT]: COUNT cells from ROW, COL have STYLE (see read_styles).
+expect_style() {
+  local row=$1 col=$2 style=$3 count=${4:-1} c
+  read_styles "$row"
+  for ((c = col; c < col + count; c++)); do
+    [ "${STYLES[c - 1]:-none}" = "$style" ] ||
+      fail "row $row col $c: wanted style $style, got ${STYLES[c - 1]:-none}"
+  done
+}
+
+# expect_colour ROW COL PC_FG PC_BG [COUNT]: PC colours on a 16-colour terminal.
+expect_colour() {
+  expect_style "$1" "$2" "${PC_TO_ANSI[$3]}/${PC_TO_ANSI[$4]}" "${5:-1}"
+}
+
+# mouse ACTION ROW COL [BUTTON]: a mouse report in the encoding the program switched on (SGR
+# when it asked for it, else the X10 "ESC [ M" form). ACTION is press, drag or release; BUTTON
+# is left (default) or right.
+mouse() {
+  local action=$1 row=$2 col=$3 button=0
+  [ "${4:-left}" = right ] && button=2
+  if [ "$(pane_flag mouse_sgr_flag)" = 1 ]; then
+    case $action in
+      press) keys -l $'\e'"[<$button;$col;${row}M" ;;
+      drag) keys -l $'\e'"[<$((button + 32));$col;${row}M" ;;
+      release) keys -l $'\e'"[<$button;$col;${row}m" ;;
+    esac
+  else
+    local code
+    case $action in
+      press) code=$button ;;
+      drag) code=$((button + 32)) ;;
+      release) code=3 ;;
+    esac
+    keys -H 1b 5b 4d "$(printf '%x' $((code + 32)))" "$(printf '%x' $((col + 32)))" \
+      "$(printf '%x' $((row + 32)))"
+  fi
+}
+
+# to_main_menu: past the logo screen to the main menu.
+to_main_menu() {
+  wait_for "Press Any key"
+  keys Space
+  wait_for "Main Menu"
+}
+
+# Bytes the program writes to the terminal: start_recording, then recorded_bytes.
+start_recording() {
+  : >"$WORK/output"
+  tm pipe-pane -O "cat >>'$WORK/output'"
+  sleep 0.3
+}
+recorded_bytes() {
+  sleep 0.3
+  tm pipe-pane
+  wc -c <"$WORK/output"
+}
+
+# ticks_used PID SECONDS: processor ticks (1/CLK_TCK s) the process used over SECONDS.
+ticks_used() {
+  local a b
+  a=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  sleep "$2"
+  b=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  echo $((b - a))
+}
+
+songbin_pid() { pgrep -P "$(tm display -p '#{pane_pid}')" -x "$(basename "$SONGBIN")" | head -1; }
