@@ -1,0 +1,172 @@
+#include "platform/printer_sinks.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "platform/error.h"
+
+namespace songbin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterSinksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "songbin-printer-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    Save("SONGBIN_PRINTER", savedPrinter_);
+    Save("PATH", savedPath_);
+  }
+  void TearDown() override {
+    Restore("SONGBIN_PRINTER", savedPrinter_);
+    Restore("PATH", savedPath_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  static void Save(const char* name, std::optional<std::string>& slot) {
+    if (const char* v = std::getenv(name)) slot = v;
+  }
+  static void Restore(const char* name, const std::optional<std::string>& slot) {
+    if (slot) {
+      setenv(name, slot->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void Script(const std::string& name, const std::string& body) const {
+    std::ofstream(dir_ / name) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(dir_ / name, fs::perms::owner_all);
+  }
+
+  // One job of `pieces`; the code of the failure, or 0.
+  ErrorCode Job(std::initializer_list<std::string_view> pieces, std::string* where = nullptr) {
+    auto sink = MakeSystemPrinter("LPT1", dir_.string());
+    try {
+      for (std::string_view piece : pieces) sink->Deliver(piece);
+      sink->Finish();
+    } catch (const SystemError& e) {
+      if (where != nullptr) *where = e.where();
+      return e.code();
+    }
+    return 0;
+  }
+
+  fs::path dir_;
+  std::optional<std::string> savedPrinter_, savedPath_;
+};
+
+TEST_F(PrinterSinksTest, FileDestinationAppendsEveryPieceOfEveryJob) {
+  std::ofstream(dir_ / "out.prn") << "earlier\n";
+  setenv("SONGBIN_PRINTER", Path("out.prn").c_str(), 1);
+  EXPECT_EQ(Job({"page 1\n\f", "end\n\f"}), 0);
+  EXPECT_EQ(Job({"second job\n"}), 0);
+  EXPECT_EQ(Read("out.prn"), "earlier\npage 1\n\fend\n\fsecond job\n");
+}
+
+TEST_F(PrinterSinksTest, CodePage437TextArrivesAsUtf8WithControlBytesKept) {
+  setenv("SONGBIN_PRINTER", Path("out.prn").c_str(), 1);
+  EXPECT_EQ(Job({std::string("Bj\x94rk \xe1\xfc\0x\n\f", 12)}), 0);
+  EXPECT_EQ(Read("out.prn"), "Björk ßⁿ x\n\f");
+}
+
+TEST_F(PrinterSinksTest, CommandDestinationReceivesTheWholeJobOnItsInput) {
+  setenv("SONGBIN_PRINTER", ("|cat > '" + Path("piped.txt") + "'").c_str(), 1);
+  EXPECT_EQ(Job({"line one\n\f", "line two\n\f"}), 0);
+  EXPECT_EQ(Read("piped.txt"), "line one\n\fline two\n\f");
+}
+
+TEST_F(PrinterSinksTest, UnreachableOrFailingDestinationsGiveAPrinterCode) {
+  const std::string big(1 << 20, 'x');  // more than a pipe holds
+  struct Case {
+    std::string destination;
+    std::string text;
+  } cases[] = {
+      {Path("missing/out.prn"), "x\n"},  // a directory that is not there
+      {dir_.string(), "x\n"},            // a directory is no printer
+      {"|exit 3", "x\n"},                // the command fails
+      {"|cat > /nonexistent/dir/x", "x\n"},
+      {"|true", big},  // the command stops reading: no SIGPIPE, an error
+  };
+  for (const Case& c : cases) {
+    setenv("SONGBIN_PRINTER", c.destination.c_str(), 1);
+    std::string where;
+    const ErrorCode code = Job({c.text}, &where);
+    EXPECT_TRUE(IsPrinterError(code)) << c.destination << " gave " << code;
+    EXPECT_NE(where.find("LPT1"), std::string::npos) << where;
+  }
+}
+
+TEST_F(PrinterSinksTest, WithoutSettingTheSpoolerIsUsedElseLpt1PrnInTheStartDirectory) {
+  unsetenv("SONGBIN_PRINTER");
+  struct Case {
+    bool lp, lpr;
+    std::string expectedFile;
+  } cases[] = {{true, true, "lp.out"}, {false, true, "lpr.out"}, {false, false, "LPT1.PRN"}};
+  for (const Case& c : cases) {
+    const fs::path bin = dir_ / ("bin" + c.expectedFile);
+    fs::create_directory(bin);
+    if (c.lp) Script("bin" + c.expectedFile + "/lp", "/bin/cat >> '" + Path("lp.out") + "'");
+    if (c.lpr) Script("bin" + c.expectedFile + "/lpr", "/bin/cat >> '" + Path("lpr.out") + "'");
+    setenv("PATH", bin.c_str(), 1);
+    EXPECT_EQ(Job({"report\n"}), 0) << c.expectedFile;
+    EXPECT_EQ(Read(c.expectedFile), "report\n") << c.expectedFile;
+    fs::remove(dir_ / c.expectedFile);
+  }
+}
+
+TEST_F(PrinterSinksTest, EverySpooledPieceIsOneSubmissionAndAFailedOneIsADeviceFault) {
+  unsetenv("SONGBIN_PRINTER");
+  fs::create_directory(dir_ / "bin");
+  Script("bin/lp", "/bin/cat >> '" + Path("spool") + "'; echo '<job>' >> '" + Path("spool") + "'");
+  setenv("PATH", Path("bin").c_str(), 1);
+  EXPECT_EQ(Job({"page 1\f", "page 2\f"}), 0);
+  EXPECT_EQ(Read("spool"), "page 1\f<job>\npage 2\f<job>\n");
+
+  Script("bin/lp", "echo 'lp: Error - no default destination available.' >&2; exit 1");
+  EXPECT_EQ(Job({"page\f"}), codes::kDeviceFault);
+}
+
+TEST_F(PrinterSinksTest, SpoolerRunsOffTheTerminalAndInheritsNoOpenFiles) {
+  unsetenv("SONGBIN_PRINTER");
+  const int leaked = open(Path("leak").c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(leaked, 0);
+  fs::create_directory(dir_ / "bin");
+  const std::string out = Path("seen");
+  Script("bin/lp",
+         "cat > /dev/null\n"
+         "a=$(readlink /proc/$$/fd/1) b=$(readlink /proc/$$/fd/2)\n"
+         "echo \"$a $b\" >> '" +
+             out +
+             "'\n"
+             "[ -e /proc/$$/fd/" +
+             std::to_string(leaked) + " ] && echo leaked >> '" + out +
+             "'\n"
+             "[ \"$(cut -d' ' -f6 /proc/$$/stat)\" = $$ ] && echo own-session >> '" +
+             out +
+             "'\n"
+             "exit 0");
+  setenv("PATH", (Path("bin") + ":/usr/bin:/bin").c_str(), 1);
+  EXPECT_EQ(Job({"x\n"}), 0);
+  close(leaked);
+  const std::string seen = Read("seen");
+  EXPECT_EQ(seen, "/dev/null /dev/null\nown-session\n");
+}
+
+}  // namespace
+}  // namespace songbin
