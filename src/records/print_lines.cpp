@@ -1,0 +1,37 @@
+#include "records/print_lines.h"
+
+#include "platform/numbers.h"
+
+namespace songbin {
+
+namespace {
+constexpr std::size_t kZoneWidth = 14;
+}  // namespace
+
+void NextPrintZone(std::string& line) {
+  do {
+    line += ' ';
+  } while (line.size() % kZoneWidth != 0);
+}
+
+std::string TitleLine(std::string_view title) {
+  return " ------------------- " + std::string(title) + " Data-Base -------------------";
+}
+
+std::string FieldLine(std::string_view caption, std::string_view text) {
+  std::string line = " " + std::string(caption);
+  NextPrintZone(line);
+  return line + ": " + std::string(text);
+}
+
+std::string SeparatorLine() {
+  return " " + std::string(78, '_');
+}
+
+std::string TotalsLine(std::int16_t records, std::string_view valueCaption, float total) {
+  std::string line = "  Total Records: " + NumberText(static_cast<std::int64_t>(records));
+  NextPrintZone(line);
+  return line + " Total " + std::string(valueCaption) + ":" + NumberText(total);
+}
+
+}  // namespace songbin
