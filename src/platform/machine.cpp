@@ -158,8 +158,9 @@ PointerState Pointer::Poll() {
   auto& pending = machine_.input.Pending();
   auto isMouse = [](const InputEvent& e) { return e.kind == InputEvent::Kind::kMouse; };
   auto it = std::find_if(pending.begin(), pending.end(), isMouse);
-  if (it == pending.end() && machine_.input.FetchOne(kIdlePollMs) && isMouse(pending.back()))
-    it = std::prev(pending.end());
+  // FetchOne appends to the deque, which invalidates `it`: look again afterwards.
+  if (it == pending.end() && machine_.input.FetchOne(kIdlePollMs))
+    it = isMouse(pending.back()) ? std::prev(pending.end()) : pending.end();
   if (it != pending.end()) {
     Apply(*it);
     pending.erase(it);
