@@ -96,11 +96,12 @@ expect_text() {
 }
 
 # The styles of one row, one word per cell: "fg/bg" as terminal colour numbers (d: the
-# terminal's default), then "+bold" and "+blink" when set. Sets the array STYLES.
+# terminal's default), then "+bold" and "+blink" when set. Sets the arrays STYLES and CHARS.
 read_styles() {
   local line i=0 n params p fg=d bg=d bold= blink=
   line=$(tm capture-pane -p -e -N -S $(($1 - 1)) -E $(($1 - 1)))
   STYLES=()
+  CHARS=()
   n=${#line}
   while ((i < n)); do
     if [ "${line:i:2}" = $'\e[' ]; then
@@ -132,6 +133,7 @@ read_styles() {
       continue
     fi
     STYLES+=("$fg/$bg$bold$blink")
+    CHARS+=("${line:i:1}")
     i=$((i + 1))
   done
 }
@@ -140,12 +142,19 @@ read_styles() {
 PC_TO_ANSI=(0 4 2 6 1 5 3 7 8 12 10 14 9 13 11 15)
 
 # expect_style ROW COL STYLE [COUNT]: COUNT cells from ROW, COL have STYLE (see read_styles).
+# A blank shows only its background, and the program may write it as an erase, which leaves the
+# foreground at the default: for blanks only the background counts.
 expect_style() {
-  local row=$1 col=$2 style=$3 count=${4:-1} c
+  local row=$1 col=$2 style=$3 count=${4:-1} c got want
   read_styles "$row"
   for ((c = col; c < col + count; c++)); do
-    [ "${STYLES[c - 1]:-none}" = "$style" ] ||
-      fail "row $row col $c: wanted style $style, got ${STYLES[c - 1]:-none}"
+    got=${STYLES[c - 1]:-none}
+    want=$style
+    if [ "${CHARS[c - 1]:-}" = " " ]; then
+      got=${got#*/} want=${want#*/}
+      got=${got%%+*} want=${want%%+*}
+    fi
+    [ "$got" = "$want" ] || fail "row $row col $c: wanted style $style, got ${STYLES[c - 1]:-none}"
   done
 }
 
@@ -178,11 +187,18 @@ mouse() {
   fi
 }
 
-# to_main_menu: past the logo screen to the main menu.
+# to_main_menu: past the logo screen (a key ends it) to the main menu.
 to_main_menu() {
-  wait_for "Press Any key"
-  keys Space
-  wait_for "Main Menu"
+  local tries=200 shown
+  while ((tries-- > 0)); do
+    shown=$(screen_text)
+    case $shown in
+      *"Main Menu"*) return 0 ;;
+      *"Press Any key"*) keys Space ;;
+    esac
+    sleep 0.05
+  done
+  fail "the main menu did not come up"
 }
 
 # Bytes the program writes to the terminal: start_recording, then recorded_bytes.
