@@ -165,6 +165,9 @@ void TerminalBinding::SetUpModes() {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   scrollok(stdscr, FALSE);
+  // Every refresh is finished even with keys waiting: an update cut short would stay half drawn
+  // while the screen does not change again.
+  typeahead(-1);
   set_escdelay(kEscDelayMs);
   mmask_t old = 0;
   pointerPresent_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, &old) != 0;
