@@ -22,6 +22,9 @@ void MouseHide();
 void MousePoll(int& vertical, int& horizontal, int& left, int& right);
 // The kind of the current video mode (0 for the 80-column colour text mode).
 int QueryScreenMode();
+// The kind of a video BIOS mode: 3 -> 0, 4 -> 1, 6 -> 2, 13 -> 7, 14 -> 8, 15 -> 10, 16 -> 9,
+// 17 -> 11, 18 -> 12, 19 -> 13, any other -> 3.
+int ScreenNumberOfMode(int videoMode);
 
 void ResetMouseState();
 

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace songbin {
+
+// Puts the widgets' shared results (MenuChoice, DialogLines, DialogAnswer) and the mouse module
+// back to their start-up values.
+void ResetUiState();
+
+}  // namespace songbin
