@@ -21,6 +21,8 @@ Machine& M() {
 
 void InstallMachine(Machine* machine) { installed = machine; }
 
+Machine* InstalledMachine() { return installed; }
+
 Machine::Machine(Binding& b) : binding(b) {}
 
 std::string keys::Extended(int scanCode) {
@@ -152,9 +154,14 @@ void Pointer::Apply(const InputEvent& event) {
   state_.row = event.row;
   state_.col = event.col;
   state_.buttons = event.buttons;
+  unreported_ = true;
 }
 
 PointerState Pointer::Poll() {
+  if (unreported_) {
+    unreported_ = false;
+    return state_;
+  }
   auto& pending = machine_.input.Pending();
   auto isMouse = [](const InputEvent& e) { return e.kind == InputEvent::Kind::kMouse; };
   auto it = std::find_if(pending.begin(), pending.end(), isMouse);
@@ -165,6 +172,7 @@ PointerState Pointer::Poll() {
     Apply(*it);
     pending.erase(it);
   }
+  unreported_ = false;
   return state_;
 }
 

@@ -93,7 +93,8 @@ class Pointer {
   void SetVisible(bool visible) { visible_ = visible; }
   bool Visible() const { return visible_; }
   // Takes the first mouse event waiting in the input (keys stay typed ahead), then reports
-  // the state.
+  // the state. A state that a key read applied and no poll has reported yet is reported first,
+  // so a click whose press a key read took is not lost under its release.
   PointerState Poll();
   void Apply(const InputEvent& event);
   const PointerState& State() const { return state_; }
@@ -102,6 +103,7 @@ class Pointer {
   Machine& machine_;
   PointerState state_;
   bool visible_ = false;
+  bool unreported_ = false;
 };
 
 class Clock {
@@ -178,5 +180,7 @@ class Machine {
 // scripted binding; nothing else chooses.
 Machine& M();
 void InstallMachine(Machine* machine);
+// The installed machine, or nullptr when there is none.
+Machine* InstalledMachine();
 
 }  // namespace songbin
