@@ -1,0 +1,58 @@
+#include "shell/exit_screen.h"
+
+#include <string_view>
+
+#include "datafile/data_file.h"
+#include "platform/basic.h"
+
+namespace songbin {
+
+namespace {
+
+constexpr std::string_view kNoticeTitle = "SONGBIN Music Collection";
+constexpr std::string_view kNoticeLines[3] = {"Catalogue your music.", "Made for the terminal",
+                                              "Goodbye and thank you"};
+static_assert(kNoticeTitle.size() == 24);
+static_assert(kNoticeLines[0].size() == 21 && kNoticeLines[1].size() == 21 &&
+              kNoticeLines[2].size() == 21);
+
+constexpr double kShowSeconds = 4;
+
+void DrawBox() {
+  Color(15, 1);
+  Locate(3, 19);
+  PrintRepeat(201, 1);
+  PrintRepeat(205, 38);
+  PrintRepeat(187, 1);
+  for (int row = 4; row <= 9; ++row) {
+    Locate(row, 19);
+    PrintRepeat(186, 1);
+    Locate(row, 58);
+    PrintRepeat(186, 1);
+  }
+  Locate(10, 19);
+  PrintRepeat(200, 1);
+  PrintRepeat(205, 38);
+  PrintRepeat(188, 1);
+}
+
+}  // namespace
+
+int ExitScreen() {
+  ViewPrintAll();
+  Color(0, 0);
+  ClearWindow();
+  DrawBox();
+  Color(14, 0);
+  Locate(5, 27);
+  Print(kNoticeTitle);
+  for (int i = 0; i < 3; ++i) {
+    Locate(6 + i, 29);
+    Print(kNoticeLines[i]);
+  }
+  M().clock.WaitOrKey(kShowSeconds);
+  CloseDataFile();
+  return 0;
+}
+
+}  // namespace songbin

@@ -1,0 +1,17 @@
+#pragma once
+#include <ostream>
+#include <string>
+
+#include "platform/binding.h"
+#include "platform/error.h"
+
+namespace songbin {
+
+// The fatal stop for a failure no recovery handles: gives the terminal back, then writes one
+// line on `err` with the code's message and what the program was doing ("songbin: Disk full
+// (error 61) while writing record 3 of MUSIC1.DAT"). Returns the exit status, 1.
+int FatalErrorReport(Binding& binding, std::ostream& err, const SystemError& failure);
+// The same for a failure that carries no code (a fault of the program itself).
+int FatalErrorReport(Binding& binding, std::ostream& err, const std::string& what);
+
+}  // namespace songbin

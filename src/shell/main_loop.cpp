@@ -1,0 +1,73 @@
+#include "shell/main_loop.h"
+
+#include "platform/basic.h"
+#include "records/add_records.h"
+#include "records/print_database.h"
+#include "shell/status_header.h"
+#include "ui/choice_dialog.h"
+#include "ui/mode_field.h"
+#include "ui/mouse.h"
+#include "ui/popup_menu.h"
+
+namespace songbin {
+
+namespace {
+
+const MenuItems kMainMenu = {"ADD to Database",      "SEARCH/VIEW/EDIT Database",
+                             "PRINT Database",       "LOAD Database File",
+                             "CREATE new data-file", "SHELL to DOS",
+                             "Instructions",         "QUIT"};
+
+// What a main-menu choice does: the text it writes into the mode field first (none when empty),
+// whether its operation starts in light grey on black, and the operation.
+struct Choice {
+  const char* mode;
+  bool greyOnBlack;
+  void (*operation)();
+};
+
+// Choices 1 to 7. Search, load, create, the shell and the instructions have no operation here yet;
+// their choices come straight back to the menu.
+const Choice kChoices[7] = {
+    {"ADD   ", true, AddRecords}, {"SEARCH", true, nullptr},  {"PRINT ", true, PrintDatabase},
+    {"", false, nullptr},         {"NEWFILE", true, nullptr}, {"", true, nullptr},
+    {"", false, nullptr},
+};
+
+constexpr int kQuit = 8;
+
+// Asks "Quit?"; true when the answer is not No.
+bool QuitConfirmed() {
+  ClearDialogLines();
+  DialogLines[2] = "Quit?";
+  ChoiceDialog(DialogLines, 10, 14, 15, 3, 0, kDialogYesNo, 0);
+  return DialogAnswer != "N";
+}
+
+}  // namespace
+
+void MainLoop() {
+  for (;;) {
+    ScreenPages(0, 0);
+    StatusHeader();
+    WriteModeField("MAIN   ");
+    PopupMenu(8, 10, 0, "Main Menu", 14, 1, kMainMenu);
+    const int choice = MenuChoice;
+    if (choice >= 1 && choice < kQuit) {
+      const Choice& c = kChoices[choice - 1];
+      if (*c.mode != '\0') WriteModeField(c.mode);
+      if (c.greyOnBlack) Color(7, 0);
+      if (c.operation != nullptr) c.operation();
+      continue;
+    }
+    if (choice == kQuit) {
+      WriteModeField("QUIT   ");
+      if (!QuitConfirmed()) continue;
+      MouseHide();
+      ClearWindow();
+    }
+    return;
+  }
+}
+
+}  // namespace songbin

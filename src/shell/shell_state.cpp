@@ -1,0 +1,15 @@
+#include "shell/shell_state.h"
+
+#include "platform/machine.h"
+
+namespace songbin {
+
+std::string StartDirectory;
+std::string StartDrive;
+
+void SaveStartDirectory() {
+  StartDirectory = M().binding.CurrentDirectory();
+  StartDrive = StartDirectory.substr(0, 2);
+}
+
+}  // namespace songbin

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace songbin {
+
+// Draws the main screen's frame: the screen cleared to blue, the banner on row 1, the current
+// file, an empty mode field and the time on row 3 between double lines, a single line on row 24
+// and an empty hint bar on row 25. Leaves the whole screen as the text window and the colours
+// black on light grey.
+void StatusHeader();
+
+}  // namespace songbin
