@@ -1,10 +1,16 @@
 #pragma once
-// Error recoveries. An operation that owns one wraps the part it abandons in a try; on a
-// SystemError it calls Recover with its table, which shows the message for the code (tone first
-// where the table says so) and returns true, or returns false for a code the table does not
-// handle (the caller then rethrows, and the failure goes to the fatal report). A failure while
-// the message shows is not caught again.
-#include <cstdint>
+// Error recoveries. An operation that owns one wraps the part of it that a failure abandons in a
+// try, and resumes after it:
+//
+//   try {
+//     ... the steps a failure abandons ...
+//   } catch (const SystemError& e) {
+//     if (!Recover(e, kRules)) throw;  // a code the table does not handle: the fatal report
+//   }
+//   ... the resume point ...
+//
+// Recover runs in the handler, outside the try, so a second failure while its message shows is
+// not caught again: it goes on to the fatal report.
 #include <span>
 #include <string>
 #include <vector>
@@ -15,14 +21,17 @@ namespace songbin {
 
 struct RecoveryRule {
   std::vector<ErrorCode> codes;  // empty: any code
-  std::string message;                     // empty: no message, resume at once
-  int textColour = 14;
-  int toneHz = 0;  // a tone of one clock tick before the message, when non-zero
+  std::string message;           // empty: no message, resume at once
+  int textColour = 14;           // on red
+  int toneHz = 0;                // a tone of one clock tick before the message, when non-zero
 };
 
 // The printer group: 25, 27, 57, 68.
 inline const std::vector<ErrorCode> kPrinterCodes = {25, 27, 57, 68};
 
+// Applies the first rule whose codes hold the failure's code: hides the mouse pointer, sounds
+// the rule's tone, shows its message (line 2 of an OK dialog on rows 10 to 14, the rule's text
+// colour on red, black shadow) and returns true. Returns false when no rule holds the code.
 bool Recover(const SystemError& failure, std::span<const RecoveryRule> rules);
 
 }  // namespace songbin

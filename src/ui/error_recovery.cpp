@@ -1,0 +1,40 @@
+#include "ui/error_recovery.h"
+
+#include <algorithm>
+
+#include "platform/basic.h"
+#include "ui/choice_dialog.h"
+#include "ui/mouse.h"
+
+namespace songbin {
+
+namespace {
+
+constexpr int kMessageTop = 10;
+constexpr int kMessageBottom = 14;
+constexpr int kMessageBack = 4;  // red
+constexpr int kShadow = 0;       // black
+
+bool Handles(const RecoveryRule& rule, ErrorCode code) {
+  return rule.codes.empty() ||
+         std::find(rule.codes.begin(), rule.codes.end(), code) != rule.codes.end();
+}
+
+}  // namespace
+
+bool Recover(const SystemError& failure, std::span<const RecoveryRule> rules) {
+  const auto rule = std::find_if(rules.begin(), rules.end(),
+                                 [&](const RecoveryRule& r) { return Handles(r, failure.code()); });
+  if (rule == rules.end()) return false;
+  MouseHide();
+  if (rule->toneHz != 0) Tone(rule->toneHz, 1);
+  if (!rule->message.empty()) {
+    ClearDialogLines();
+    DialogLines[2] = rule->message;
+    ChoiceDialog(DialogLines, kMessageTop, kMessageBottom, rule->textColour, kMessageBack, kShadow,
+                 kDialogOk, 0);
+  }
+  return true;
+}
+
+}  // namespace songbin
