@@ -78,7 +78,11 @@ class ScriptedBinding : public Binding {
   // ---- Binding ----
   void Present(const TextScreen& screen, bool waiting) override;
   std::optional<InputEvent> NextEvent(int timeoutMs) override;
-  bool ServiceDue() override { return !script_.empty(); }
+  // Long work peeks at typed-ahead events (F10) but leaves a checkpoint for the program's next
+  // real request for input, so the checkpoint sees the screen of that request.
+  bool ServiceDue() override {
+    return !script_.empty() && script_.front().kind == Step::Kind::kEvent;
+  }
   bool PointerPresent() override { return pointerPresent; }
   std::int64_t MonotonicMs() override { return nowMs_; }
   LocalTime Now() override;
