@@ -1,0 +1,51 @@
+// Number texts, half-to-even rounding and centring, and code page 850 upper-casing.
+#include <gtest/gtest.h>
+
+#include "platform/codepage.h"
+#include "platform/numbers.h"
+
+namespace songbin {
+namespace {
+
+TEST(NumbersTest, RoundingTakesTheEvenNeighbourOfAHalf) {
+  const std::pair<double, std::int64_t> cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},    {3.5, 4},
+                                                   {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3}};
+  for (const auto& [value, expected] : cases) EXPECT_EQ(RoundHalfEven(value), expected) << value;
+}
+
+TEST(NumbersTest, CentredColumns) {
+  // (80 - n) / 2, a half to even: "Quit?" 38, "Main Menu" 36, "Search Menu" 34.
+  const std::pair<int, int> cases[] = {{5, 38},  {9, 36}, {11, 34}, {10, 35}, {7, 36},
+                                       {13, 34}, {0, 40}, {80, 0},  {32, 24}};
+  for (const auto& [length, column] : cases) EXPECT_EQ(CentredColumn(length), column) << length;
+}
+
+TEST(NumbersTest, PlainNumberTexts) {
+  EXPECT_EQ(NumberText(std::int64_t{5}), " 5 ");
+  EXPECT_EQ(NumberText(std::int64_t{-37}), "-37 ");
+  EXPECT_EQ(NumberText(std::int64_t{0}), " 0 ");
+  EXPECT_EQ(NumberText(0.5f), " .5 ");
+  EXPECT_EQ(NumberText(-2.25f), "-2.25 ");
+  EXPECT_EQ(NumberText(1234567.8f), " 1234568 ");
+  EXPECT_EQ(NumberText(12345678.0f), " 1.234568E+07 ");
+  EXPECT_EQ(NumberText(0.1), " .1 ");
+}
+
+TEST(CodePageTest, UpperCasingCoversCodePage850Accents) {
+  const std::pair<std::uint8_t, std::uint8_t> cases[] = {
+      {'a', 'A'},   {'z', 'Z'},   {'A', 'A'},   {'1', '1'},   {' ', ' '},   {0x81, 0x9A},
+      {0x82, 0x90}, {0x84, 0x8E}, {0x85, 0xB7}, {0x87, 0x80}, {0x94, 0x99}, {0xA4, 0xA5},
+      {0xA0, 0xB5}, {0xEC, 0xED}, {0xE1, 0xE1}, {0x98, 0x98}, {0x9A, 0x9A}, {0xDB, 0xDB}};
+  for (const auto& [lower, upper] : cases)
+    EXPECT_EQ(UpperCase(lower), upper) << "byte " << static_cast<int>(lower);
+  EXPECT_EQ(UpperCase(std::string_view("y\x84n")), "Y\x8EN");
+}
+
+TEST(CodePageTest, BoxCharactersShowAsTheirGlyphs) {
+  EXPECT_EQ(Cp437ToUtf8("\xC9\xCD\xBB\xBA\xC8\xBC"), "╔═╗║╚╝");
+  EXPECT_EQ(Cp437ToUtf8("\xD6\xC4\xB7\xC7\xB6\xD3\xBD"), "╓─╖╟╢╙╜");
+  EXPECT_EQ(Cp437ToUtf8("\x10\x11\x18\x19\xDB\xDC\xDF"), "►◄↑↓█▄▀");
+}
+
+}  // namespace
+}  // namespace songbin
