@@ -252,6 +252,8 @@ void PrinterPort::HandOn() {
   data.swap(buffer_);
   try {
     if (!sink_) sink_ = machine_.binding.OpenPrinter(device_);
+    // A binding with nothing behind the device: as a printer that is not there.
+    if (!sink_) throw SystemError(codes::kDeviceUnavailable, "printing to " + device_);
     sink_->Deliver(data);
   } catch (...) {
     Abandon();
