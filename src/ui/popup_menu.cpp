@@ -3,6 +3,7 @@
 // on an item chooses.
 #include "ui/popup_menu.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/basic.h"
@@ -151,7 +152,9 @@ bool ItemPass(const Menu& menu, int& selection) {
 
 void PopupMenu(int count, int firstRow, int /*titleFlag*/, const std::string& title,
                int highlightFore, int highlightBack, const MenuItems& items) {
-  const Menu menu{count, firstRow, highlightFore, highlightBack, items};
+  // A menu holds 1 to 13 items; a count outside that range is taken as the nearest of them.
+  const Menu menu{std::clamp(count, 1, static_cast<int>(items.size())), firstRow, highlightFore,
+                  highlightBack, items};
   ScreenPages(0, 0);
   CopyPage(0, 1);
   ScreenPages(1, 0);
