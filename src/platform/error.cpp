@@ -50,7 +50,9 @@ ErrorCode ErrorCodeFromErrno(int err) {
     case ENOTDIR: return codes::kPathNotFound;
     case EISDIR:
     case ELOOP:
-    case EBUSY: return codes::kPathFileAccess;
+    case EBUSY:
+    case ESPIPE: return codes::kPathFileAccess;
+    case EBADF: return codes::kBadFileNameOrNumber;
     case EMFILE:
     case ENFILE: return codes::kFileAlreadyOpen;
     case ENXIO:

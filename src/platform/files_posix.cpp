@@ -1,5 +1,149 @@
-// Placeholder until the POSIX record files land.
+// Record files on a POSIX file system. Every read and write goes straight to the file with
+// pread/pwrite: nothing is buffered in the program, so a record that was written is in the file
+// even if the program stops a moment later. A file that was written is flushed to stable storage
+// when it is closed.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+
+#include "platform/error.h"
 #include "platform/files.h"
+
 namespace songbin {
-std::unique_ptr<FileSystem> MakePosixFileSystem() { return nullptr; }
+
+namespace {
+
+[[noreturn]] void Fail(int err, const char* doing, const std::string& path) {
+  throw SystemError(ErrorCodeFromErrno(err), std::string(doing) + " " + path);
+}
+
+// Going past the file-size limit raises SIGXFSZ, which would end the program on the spot. With
+// it ignored, the write fails with EFBIG instead and becomes a "Disk full" like any other.
+void IgnoreFileSizeSignal() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+  });
+}
+
+class PosixRecordFile final : public RecordFile {
+ public:
+  PosixRecordFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  PosixRecordFile(const PosixRecordFile&) = delete;
+  PosixRecordFile& operator=(const PosixRecordFile&) = delete;
+
+  // A file dropped without Close (a failure is on its way out) is still flushed and closed; its
+  // errors have no one left to tell.
+  ~PosixRecordFile() override {
+    if (fd_ < 0) return;
+    if (written_) fdatasync(fd_);
+    ::close(fd_);
+  }
+
+  // Devices and other files that are not regular report a length of 0, so the data file never
+  // reads records from them.
+  std::int64_t Length() override {
+    struct stat st {};
+    if (fstat(fd_, &st) != 0) Fail(errno, "finding the length of", path_);
+    return S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+  }
+
+  std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) override {
+    if (offset < 0) throw SystemError(codes::kBadRecordNumber, "reading " + path_);
+    std::size_t done = 0;
+    while (done < out.size()) {
+      const ssize_t n = pread(fd_, out.data() + done, out.size() - done,
+                              static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Fail(errno, "reading", path_);
+      }
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return done;
+  }
+
+  void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) override {
+    if (offset < 0) throw SystemError(codes::kBadRecordNumber, "writing " + path_);
+    const std::int64_t oldLength = Length();
+    written_ = true;
+    std::size_t done = 0;
+    while (done < data.size()) {
+      const ssize_t n = pwrite(fd_, data.data() + done, data.size() - done,
+                               static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      // A write that makes no progress has found no room.
+      const int err = n < 0 ? errno : ENOSPC;
+      if (offset + static_cast<std::int64_t>(data.size()) > oldLength) CutBack(oldLength);
+      Fail(err, "writing", path_);
+    }
+  }
+
+  void Close() override {
+    if (fd_ < 0) return;
+    const int fd = fd_;
+    fd_ = -1;
+    int err = 0;
+    // Devices that cannot be synchronised (EINVAL, EROFS) have nothing to flush.
+    if (written_ && fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+    if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+    if (err != 0) Fail(err, "closing", path_);
+  }
+
+ private:
+  // Puts the file back to its length before a write that failed part-way past the end, so it
+  // holds whole records only.
+  void CutBack(std::int64_t length) {
+    const int saved = errno;
+    while (ftruncate(fd_, static_cast<off_t>(length)) != 0 && errno == EINTR) {
+    }
+    errno = saved;
+  }
+
+  int fd_;
+  std::string path_;
+  bool written_ = false;
+};
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path) override {
+    IgnoreFileSizeSignal();
+    // An empty name, or one with a NUL byte (which would open some other, shorter name), is not
+    // a name the file system can take.
+    if (path.empty() || path.find('\0') != std::string::npos)
+      throw SystemError(codes::kBadFileName, "opening \"" + path + "\"");
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) Fail(errno, "opening", path);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+      const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+      ::close(fd);
+      Fail(err, "opening", path);
+    }
+    return std::make_unique<PosixRecordFile>(fd, path);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> MakePosixFileSystem() {
+  return std::make_unique<PosixFileSystem>();
+}
+
 }  // namespace songbin
