@@ -1,11 +1,144 @@
-// Placeholder until the record file lands.
+// The data file: the shared record buffer and the record-level operations on the one open file.
 #include "datafile/data_file.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/basic.h"
+#include "platform/error.h"
+#include "platform/files.h"
+
 namespace songbin {
+
+namespace {
+constexpr const char* kDefaultFile = "MUSIC1.DAT";
+}  // namespace
+
 ItemRecord RecordBuffer;
-std::string CurrentFile = "MUSIC1.DAT";
-std::string CurrentFileName = "MUSIC1.DAT";
-std::array<std::string, kFieldCount> FieldNames = {"Title", "Artist", "Release Year", "Style", "Format", "Value"};
+std::string CurrentFile = kDefaultFile;
+std::string CurrentFileName = kDefaultFile;
+std::array<std::string, kFieldCount> FieldNames = {"Title", "Artist", "Release Year",
+                                                   "Style", "Format", "Value"};
 std::string DatabaseTitle = "Music Collection";
-void ResetDataFileState() {}
-void CloseDataFile() {}
+
+namespace {
+
+std::unique_ptr<RecordFile> openFile;
+bool atEndOfData = false;
+
+RecordFile& File(const char* doing) {
+  if (!openFile)
+    throw SystemError(codes::kBadFileNameOrNumber, std::string(doing) + " " + CurrentFile);
+  return *openFile;
+}
+
+std::int64_t RecordOffset(std::int32_t n, const char* doing) {
+  if (n < 1)
+    throw SystemError(codes::kBadRecordNumber,
+                      std::string(doing) + " record " + std::to_string(n) + " of " + CurrentFile);
+  return static_cast<std::int64_t>(n - 1) * kRecordLength;
+}
+
+// Says which record of which file a failure of the file system met.
+[[noreturn]] void Rethrow(const SystemError& failure, const char* doing, std::int32_t n) {
+  throw SystemError(failure.code(),
+                    std::string(doing) + " record " + std::to_string(n) + " of " + CurrentFile);
+}
+
+}  // namespace
+
+// The buffer starts as zero bytes, as a record read past the end does; nothing has been read yet.
+void ResetDataFileState() {
+  RecordBuffer.bytes.fill(0);
+  CurrentFile = kDefaultFile;
+  CurrentFileName = kDefaultFile;
+  FieldNames = {"Title", "Artist", "Release Year", "Style", "Format", "Value"};
+  DatabaseTitle = "Music Collection";
+  atEndOfData = false;
+}
+
+void OpenDataFile() {
+  CloseDataFile();
+  openFile = M().files().OpenRecordFile(CurrentFile);
+  atEndOfData = false;
+}
+
+void CloseDataFile() {
+  std::unique_ptr<RecordFile> file = std::move(openFile);
+  if (file) file->Close();
+}
+
+bool DataFileOpen() {
+  return openFile != nullptr;
+}
+
+std::int16_t CountRecords() {
+  const std::int64_t length = File("counting the records of").Length();
+  std::int64_t count = length / kRecordLength;
+  const std::int64_t rest = length % kRecordLength;
+  if (rest > kRecordLength / 2 || (rest == kRecordLength / 2 && count % 2 == 1)) ++count;
+  return static_cast<std::int16_t>(std::min<std::int64_t>(count, INT16_MAX));
+}
+
+// The file's length says how many bytes there are to read, so a device that never ends (one
+// that is not a regular file, whose length is 0) reads as an empty file.
+void ReadRecord(std::int32_t n) {
+  RecordFile& file = File("reading");
+  const std::int64_t offset = RecordOffset(n, "reading");
+  std::size_t got = 0;
+  try {
+    const std::int64_t left = std::max<std::int64_t>(0, file.Length() - offset);
+    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, kRecordLength));
+    if (wanted > 0) got = file.ReadAt(offset, std::span(RecordBuffer.bytes.data(), wanted));
+  } catch (const SystemError& failure) {
+    Rethrow(failure, "reading", n);
+  }
+  std::fill(RecordBuffer.bytes.begin() + static_cast<std::ptrdiff_t>(got), RecordBuffer.bytes.end(),
+            std::uint8_t{0});
+  atEndOfData = got < static_cast<std::size_t>(kRecordLength);
+}
+
+void WriteRecord(std::int32_t n) {
+  RecordFile& file = File("writing");
+  const std::int64_t offset = RecordOffset(n, "writing");
+  try {
+    file.WriteAt(offset, RecordBuffer.bytes);
+  } catch (const SystemError& failure) {
+    Rethrow(failure, "writing", n);
+  }
+}
+
+bool AtEndOfData() {
+  return atEndOfData;
+}
+
+bool IsEmptyRecord() {
+  return RecordBuffer.bytes[0] == EmptyMark;
+}
+
+// From the last record already examined, reads on until an empty record or the end of the data;
+// the result is that empty record, or the first incomplete one (the append position). F10 and the
+// screen are served between records, as in every long scan.
+std::int32_t FindFreeSlot(std::int32_t p) {
+  while (!AtEndOfData()) {
+    ++p;
+    ReadRecord(p);
+    if (IsEmptyRecord()) break;
+    ServicePoint();
+  }
+  return p;
+}
+
+DataFileGuard::~DataFileGuard() noexcept(false) {
+  if (std::uncaught_exceptions() == failuresInFlight_) {
+    CloseDataFile();
+    return;
+  }
+  try {
+    CloseDataFile();
+  } catch (const SystemError&) {
+    // The failure already on its way out is the one to report.
+  }
+}
+
 }  // namespace songbin

@@ -4,6 +4,7 @@
 // every operation that uses it opens and closes it on every way out (DataFileGuard).
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,8 @@ void ResetDataFileState();
 void OpenDataFile();
 void CloseDataFile();
 bool DataFileOpen();
-// Length / 360, a half going to the even neighbour.
+// Length / 360, a half going to the even neighbour. A file too long to count in 16 bits
+// (more than 32767 records, far beyond the capacity) counts 32767.
 std::int16_t CountRecords();
 // Reads record n into RecordBuffer; a short read zero-fills the rest and sets AtEndOfData.
 void ReadRecord(std::int32_t n);
@@ -57,12 +59,18 @@ std::int32_t FindFreeSlot(std::int32_t p);
 // The number a Value text reads as: blanks skipped, sign, digits, one point; else 0.
 double RecordValue(std::string_view text);
 
-// Closes the data file when the scope ends, however it ends.
-struct DataFileGuard {
+// Closes the data file when the scope ends, however it ends. Left normally, a file that cannot be
+// closed (its records not flushed to the disk) is a failure like any other and is thrown; left by
+// a failure, the file is closed quietly so that the first failure is the one reported.
+class DataFileGuard {
+ public:
   DataFileGuard() = default;
   DataFileGuard(const DataFileGuard&) = delete;
   DataFileGuard& operator=(const DataFileGuard&) = delete;
-  ~DataFileGuard() { CloseDataFile(); }
+  ~DataFileGuard() noexcept(false);
+
+ private:
+  int failuresInFlight_ = std::uncaught_exceptions();
 };
 
 }  // namespace songbin

@@ -1,0 +1,34 @@
+// One record's six blank-padded 60-byte fields.
+#include <algorithm>
+
+#include "datafile/data_file.h"
+
+namespace songbin {
+
+namespace {
+constexpr std::uint8_t kBlank = ' ';
+}  // namespace
+
+std::string ItemRecord::FieldText(int field) const {
+  const auto* start = bytes.data() + field * kFieldLength;
+  return std::string(start, start + kFieldLength);
+}
+
+std::string ItemRecord::FieldTrimmed(int field) const {
+  std::string text = FieldText(field);
+  text.erase(text.find_last_not_of(static_cast<char>(kBlank)) + 1);
+  return text;
+}
+
+void ItemRecord::SetField(int field, std::string_view text) {
+  auto* start = bytes.data() + field * kFieldLength;
+  const std::size_t kept = std::min<std::size_t>(text.size(), kFieldLength);
+  std::copy_n(text.begin(), kept, start);
+  std::fill(start + kept, start + kFieldLength, kBlank);
+}
+
+void ItemRecord::Clear() {
+  bytes.fill(kBlank);
+}
+
+}  // namespace songbin
