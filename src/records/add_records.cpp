@@ -1,5 +1,148 @@
-// Placeholder until adding lands.
+// Adding records: one prompt form per new item, each stored in the first free slot of the data
+// file (an empty record, else the end), until the Title is left blank and quitting is confirmed
+// or the file is full. Adding has no recovery of its own: a failure of the file ends the program,
+// and every record stored before it is already in the file.
 #include "records/add_records.h"
+
+#include <cstdint>
+
+#include "datafile/data_file.h"
+#include "platform/basic.h"
+#include "platform/numbers.h"
+#include "ui/choice_dialog.h"
+
 namespace songbin {
-void AddRecords() {}
+
+namespace {
+
+constexpr int kHintRow = 25;
+constexpr int kFormTop = 5, kFormBottom = 23;
+constexpr int kColonColumn = 15;  // ": " stands in columns 15 and 16; typing starts in 17
+constexpr std::size_t kValueLimit = 7;
+constexpr int kToneHz = 100;
+constexpr double kToneTicks = 0.5;
+
+enum class Outcome { kStored, kAbandoned, kFinished };
+
+void HintRow(const char* text, int foreground) {
+  Color(foreground, 7);
+  Locate(kHintRow, 1);
+  Print(text);
+}
+
+void ShowForm(std::int16_t count) {
+  HintRow("Enter data.  Press [ENTER] alone to quit...", 0);
+  ViewPrint(kFormTop, kFormBottom);
+  Color(7, 0);
+  ClearWindow();
+  PrintLine(NumberText(std::int64_t{count}) + " Records in current file");
+  PrintLine("Enter new item information ");
+  PrintLine("Limit 60 characters per line (7 for last field if it is numeric).");
+  PrintLine();
+}
+
+// One prompt line: the caption, blanks up to column 14, ": ", and the typed line into the field.
+void AskField(int field) {
+  Print(FieldNames[field]);
+  PrintRepeat(0, kColonColumn - 1 - static_cast<int>(FieldNames[field].size()));
+  Print(": ");
+  RecordBuffer.SetField(field, LineInput());
+}
+
+bool HasQuote(int field) {
+  return RecordBuffer.FieldText(field).find('"') != std::string::npos;
+}
+
+// False when the Title was left blank (Enter alone, or blanks only).
+bool AskTitle() {
+  Color(15, 0);
+  for (;;) {
+    AskField(kTitle);
+    if (RecordBuffer.FieldTrimmed(kTitle).empty()) return false;
+    if (!HasQuote(kTitle)) return true;
+    Beep();
+  }
+}
+
+void AskText(int field) {
+  Color(7, 0);
+  for (;;) {
+    AskField(field);
+    if (!HasQuote(field)) return;
+    Beep();
+  }
+}
+
+// The Value is kept as typed; only its length (trailing blanks dropped) and quotes are checked.
+void AskValue() {
+  for (;;) {
+    AskField(kValue);
+    if (RecordBuffer.FieldTrimmed(kValue).size() <= kValueLimit && !HasQuote(kValue)) return;
+    Beep();
+  }
+}
+
+void CapacityMessage() {
+  ClearDialogLines();
+  DialogLines[2] = "File at capacity.";
+  ChoiceDialog(DialogLines, 10, 14, 15, 4, 0, kDialogOk, 0);
+}
+
+bool QuitConfirmed() {
+  ClearDialogLines();
+  DialogLines[2] = "Quit Adding? (Y/n)";
+  ChoiceDialog(DialogLines, 10, 14, 15, 3, 0, kDialogYesNo, 0);
+  return DialogAnswer != "N";
+}
+
+// One record: finds its slot from ScanPosition on, asks for it and stores it.
+Outcome EnterRecord(std::int32_t& ScanPosition) {
+  HintRow("One moment...", 16);
+  OpenDataFile();
+  const std::int16_t count = CountRecords();
+  const std::int32_t scanStart = ScanPosition;
+  const std::int32_t TargetSlot = FindFreeSlot(ScanPosition);
+  ScanPosition = TargetSlot;
+  if (TargetSlot > RecordCapacity) {
+    CapacityMessage();
+    return Outcome::kFinished;
+  }
+  ShowForm(count);
+  if (!AskTitle()) {
+    if (QuitConfirmed()) return Outcome::kFinished;
+    // Starting over: the next record goes where this one would have gone.
+    Color(7, 0);
+    ClearWindow();
+    ViewPrintAll();
+    CloseDataFile();
+    ScanPosition = scanStart;
+    return Outcome::kAbandoned;
+  }
+  for (int field : {kArtist, kReleaseYear, kStyle, kFormat}) AskText(field);
+  AskValue();
+  PrintLine();
+  WriteRecord(TargetSlot);
+  if (TargetSlot >= RecordCapacity) {
+    CapacityMessage();
+    return Outcome::kFinished;
+  }
+  Tone(kToneHz, kToneTicks);
+  return Outcome::kStored;
+}
+
+}  // namespace
+
+void AddRecords() {
+  DataFileGuard guard;
+  Color(0, 7);
+  Locate(kHintRow, 1);
+  PrintRepeat(0, kScreenCols);
+  std::int32_t ScanPosition = 0;
+  while (EnterRecord(ScanPosition) != Outcome::kFinished) {
+  }
+  ViewPrintAll();
+  CloseDataFile();
+  Color(7, 1);
+}
+
 }  // namespace songbin

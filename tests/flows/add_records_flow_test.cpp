@@ -1,0 +1,282 @@
+// Adding records: the entry form, refused entries, the quit question, free slots, the capacity,
+// and failures that end the program with every earlier record kept.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "datafile/data_file.h"
+#include "flows/screen_checks.h"
+#include "platform/error.h"
+#include "records/add_records.h"
+#include "support/flow_test.h"
+#include "support/record_bytes.h"
+
+namespace songbin::testing {
+namespace {
+
+struct Item {
+  std::string title, artist, year, style, format, value;
+  std::string Bytes() const { return RecordBytes(title, artist, year, style, format, value); }
+};
+
+std::string Padded(std::string text) {
+  text.resize(80, ' ');
+  return text;
+}
+
+const Item kAbbey{"Abbey Road", "The Beatles", "1969", "Rock", "LP", "12.50"};
+const Item kBlue{"Kind of Blue", "Miles Davis", "1959", "Jazz", "CD", "1,200"};
+
+class AddRecordsFlow : public FlowTest {
+ protected:
+  void TearDown() override {
+    CloseDataFile();
+    FlowTest::TearDown();
+  }
+  void TypeItem(const Item& item) {
+    for (const std::string* field :
+         {&item.title, &item.artist, &item.year, &item.style, &item.format, &item.value})
+      script().Type(*field).Enter();
+  }
+  // Enter alone at the Title, then the answer to "Quit Adding? (Y/n)".
+  void Quit(const char* answer = "y") { script().Enter().Type(answer); }
+  int StoredTones() {
+    int n = 0;
+    for (const auto& t : script().tones) n += (t.hz == 100 && t.ticks == 0.5);
+    return n;
+  }
+  void Add() {
+    RunOperation(AddRecords);
+    EXPECT_FALSE(DataFileOpen());
+  }
+};
+
+TEST_F(AddRecordsFlow, ANewUserAddsRecordsToANewFile) {
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(s.ShownPage(), 0);
+    EXPECT_EQ(Text(s, 0, 5, 1, 80), Padded(" 0  Records in current file"));
+    EXPECT_EQ(Text(s, 0, 6, 1, 80), Padded("Enter new item information "));
+    EXPECT_EQ(Text(s, 0, 7, 1, 80),
+              Padded("Limit 60 characters per line (7 for last field if it is numeric)."));
+    EXPECT_EQ(Text(s, 0, 8, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(Text(s, 0, 9, 1, 16), "Title         : ");
+    for (int row = 5; row <= 8; ++row) EXPECT_EQ(s.RowColours(0, row), Repeated("70", 80));
+    EXPECT_EQ(Colours(s, 0, 9, 1, 16), Repeated("f0", 16));
+    EXPECT_EQ(s.RowText(0, 25), Padded("Enter data.  Press [ENTER] alone to quit..."));
+    EXPECT_EQ(s.RowColours(0, 25), Repeated("07", 80));
+    EXPECT_EQ(s.CursorRowOf(0), 9);
+    EXPECT_EQ(s.CursorColOf(0), 17);
+    EXPECT_TRUE(s.CursorVisible());
+  });
+  script().Type(kAbbey.title).Enter();
+  // From the Artist on, prompts and typing are light grey.
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(Text(s, 0, 9, 1, 26), "Title         : Abbey Road");
+    EXPECT_EQ(Colours(s, 0, 9, 1, 26), Repeated("f0", 26));
+    EXPECT_EQ(Text(s, 0, 10, 1, 16), "Artist        : ");
+    EXPECT_EQ(Colours(s, 0, 10, 1, 16), Repeated("70", 16));
+  });
+  script().Type(kAbbey.artist).Enter().Type(kAbbey.year).Enter().Type(kAbbey.style).Enter();
+  script().Type(kAbbey.format).Enter();
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(Text(s, 0, 11, 1, 20), "Release Year  : 1969");
+    EXPECT_EQ(Text(s, 0, 12, 1, 20), "Style         : Rock");
+    EXPECT_EQ(Text(s, 0, 13, 1, 18), "Format        : LP");
+    EXPECT_EQ(Text(s, 0, 14, 1, 16), "Value         : ");
+  });
+  script().Type(kAbbey.value).Enter();
+  // The next record's form counts the one just stored.
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(Text(s, 0, 5, 1, 27), " 1  Records in current file");
+    EXPECT_EQ(Text(s, 0, 9, 1, 16), "Title         : ");
+    EXPECT_EQ(Text(s, 0, 10, 1, 80), std::string(80, ' '));
+  });
+  TypeItem(kBlue);
+  script().Enter().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(s.ShownPage(), 1);
+    EXPECT_EQ(Text(s, 1, 11, 31, 48), "Quit Adding? (Y/n)");
+    EXPECT_EQ(Colours(s, 1, 11, 31, 48), Repeated("f3", 18));
+    EXPECT_EQ(Text(s, 1, 5, 1, 27), " 2  Records in current file");
+  });
+  script().Type("y");
+  Add();
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"), kAbbey.Bytes() + kBlue.Bytes());
+  EXPECT_EQ(StoredTones(), 2);
+  EXPECT_EQ(script().bells, 0);
+  EXPECT_EQ(screen().WindowTop(), 1);
+  EXPECT_EQ(screen().WindowBottom(), 25);
+  EXPECT_EQ(screen().Foreground(), 7);
+  EXPECT_EQ(screen().Background(), 1);
+}
+
+TEST_F(AddRecordsFlow, QuotesAndLongValuesAreRefusedWithABeepAndAskedAgainBelow) {
+  script().Type("Say \"Hi\"").Enter();
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(Text(s, 0, 9, 1, 24), "Title         : Say \"Hi\"");
+    EXPECT_EQ(Text(s, 0, 10, 1, 16), "Title         : ");
+    EXPECT_EQ(Colours(s, 0, 10, 1, 16), Repeated("f0", 16));
+  });
+  script().Type("Hi").Enter().Type("\"").Enter().Type("Artist").Enter();
+  script().Type("1970").Enter().Type(std::string(70, 's')).Enter().Type("LP").Enter();
+  // Value: trailing blanks are dropped before the length check, leading ones are not.
+  const std::vector<std::string> refused = {"12345678", "  123456", "1\"2"};
+  for (const std::string& value : refused) script().Type(value).Enter();
+  script().Checkpoint([](const TextScreen& s) {
+    // The long Style ran on over two rows.
+    EXPECT_EQ(Text(s, 0, 15, 1, 7), "ssssss ");
+    EXPECT_EQ(Text(s, 0, 16, 1, 18), "Format        : LP");
+    EXPECT_EQ(Text(s, 0, 17, 1, 24), "Value         : 12345678");
+    EXPECT_EQ(Text(s, 0, 18, 1, 24), "Value         :   123456");
+    EXPECT_EQ(Text(s, 0, 19, 1, 19), "Value         : 1\"2");
+    EXPECT_EQ(Text(s, 0, 20, 1, 16), "Value         : ");
+  });
+  script().Type("1234567   ").Enter();
+  Quit();
+  Add();
+  EXPECT_EQ(script().bells, 5);
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"),
+            RecordBytes("Hi", "Artist", "1970", std::string(60, 's'), "LP", "1234567"));
+}
+
+TEST_F(AddRecordsFlow, ATitleOfBlanksAsksToQuitAndNoStartsOverAtTheSameSlot) {
+  // Records 3 and 5 of 6 are empty. Leaving the first form makes no difference to where the next
+  // record goes: the scan starts again from where this record's scan began.
+  const std::string before = RecordsBytes(6, {3, 5});
+  WriteFile("MUSIC1.DAT", before);
+  script().Type("   ").Enter().Checkpoint(
+      [](const TextScreen& s) { EXPECT_EQ(Text(s, 1, 11, 31, 48), "Quit Adding? (Y/n)"); });
+  script().Type("n").Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(s.ShownPage(), 0);
+    EXPECT_EQ(Text(s, 0, 5, 1, 27), " 6  Records in current file");
+    EXPECT_EQ(Text(s, 0, 9, 1, 16), "Title         : ");
+    EXPECT_EQ(Text(s, 0, 10, 1, 80), std::string(80, ' '));
+  });
+  TypeItem(kAbbey);
+  // Leaving the second form too: the next record still goes to 5, not past it.
+  script().Enter().Type("N");
+  TypeItem(kBlue);
+  Quit("Y");
+  Add();
+  std::string expected = before;
+  expected.replace(2 * 360, 360, kAbbey.Bytes());
+  expected.replace(4 * 360, 360, kBlue.Bytes());
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"), expected);
+  EXPECT_EQ(StoredTones(), 2);
+}
+
+TEST_F(AddRecordsFlow, AnEmptyRecordIsFilledFirstThenTheScanGoesOnToTheEnd) {
+  const std::string before = RecordsBytes(5, {3});
+  WriteFile("MUSIC1.DAT", before);
+  TypeItem(kAbbey);
+  script().Checkpoint(
+      [](const TextScreen& s) { EXPECT_EQ(Text(s, 0, 5, 1, 27), " 5  Records in current file"); });
+  TypeItem(kBlue);
+  Quit();
+  Add();
+  std::string expected = before;
+  expected.replace(2 * 360, 360, kAbbey.Bytes());
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"), expected + kBlue.Bytes());
+}
+
+// The file holding `count` records, record `emptySlot` (if any) removed.
+std::string FileOf(int count, int emptySlot = 0) {
+  std::string bytes = RecordsBytes(1);
+  bytes.reserve(static_cast<std::size_t>(count) * 360);
+  while (static_cast<int>(bytes.size()) < count * 360) bytes += bytes.substr(0, 360);
+  if (emptySlot > 0)
+    bytes.replace(static_cast<std::size_t>(emptySlot - 1) * 360, 360, EmptyRecordBytes());
+  return bytes;
+}
+
+void ExpectCapacityMessage(const TextScreen& s) {
+  EXPECT_EQ(s.ShownPage(), 1);
+  EXPECT_EQ(Text(s, 1, 11, 32, 48), "File at capacity.");
+  EXPECT_EQ(Colours(s, 1, 11, 32, 48), Repeated("f4", 17));
+  EXPECT_NE(s.RowText(1, 14).find("OK?"), std::string::npos);
+}
+
+TEST_F(AddRecordsFlow, AFullFileShowsTheCapacityMessageBeforeAskingForData) {
+  const std::string full = FileOf(32000);
+  WriteFile("MUSIC1.DAT", full);
+  script().Checkpoint([](const TextScreen& s) {
+    ExpectCapacityMessage(s);
+    // The scan's notice is still on the hint row; no form was drawn.
+    EXPECT_EQ(Text(s, 1, 25, 1, 13), "One moment...");
+    EXPECT_EQ(Colours(s, 1, 25, 1, 13), Repeated("g7", 13));
+    EXPECT_EQ(Colours(s, 1, 25, 14, 80), Repeated("07", 67));
+    EXPECT_EQ(Text(s, 1, 9, 1, 16), std::string(16, ' '));
+  });
+  script().Enter();
+  Add();
+  EXPECT_TRUE(script().ScriptEmpty());
+  EXPECT_EQ(ReadFile("MUSIC1.DAT").size(), full.size());
+  EXPECT_EQ(StoredTones(), 0);
+}
+
+TEST_F(AddRecordsFlow, StoringRecord32000ShowsTheCapacityMessageAtOnce) {
+  const struct {
+    const char* what;
+    int records;
+    int emptySlot;
+    int storedAt;
+  } cases[] = {{"31999 records", 31999, 0, 32000},
+               // After filling an empty slot the scan goes on and finds no room past it.
+               {"32000 records, 31990 empty", 32000, 31990, 31990}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("MUSIC1.DAT", FileOf(c.records, c.emptySlot));
+    script().tones.clear();
+    TypeItem(kAbbey);
+    script().Checkpoint(ExpectCapacityMessage).Enter();
+    Add();
+    const std::string after = ReadFile("MUSIC1.DAT");
+    EXPECT_EQ(after.size(), 32000u * 360);
+    EXPECT_EQ(RecordOf(after, c.storedAt), kAbbey.Bytes());
+    EXPECT_EQ(StoredTones(), c.storedAt < 32000 ? 1 : 0);
+    EXPECT_TRUE(script().ScriptEmpty());
+  }
+}
+
+class AddRecordsFailure : public AddRecordsFlow {
+ protected:
+  // From the main menu: ADD, then records until one fails.
+  void AddFromTheMenu(const std::vector<Item>& items) {
+    script().Type("1").Enter();
+    for (const Item& item : items) TypeItem(item);
+  }
+};
+
+TEST_F(AddRecordsFailure, AFailedWriteEndsTheProgramWithEarlierRecordsKept) {
+  script().FailFile(FileOp::kWrite, codes::kDiskFull, 2);
+  AddFromTheMenu({kAbbey, kBlue});
+  EXPECT_NE(RunProgram(), 0);
+  EXPECT_NE(fatalReport().find("Disk full"), std::string::npos) << fatalReport();
+  EXPECT_NE(fatalReport().find("writing record 2 of MUSIC1.DAT"), std::string::npos);
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"), kAbbey.Bytes());
+  EXPECT_FALSE(DataFileOpen());
+}
+
+// A real limit of the kernel's, set in a child process so that it cannot touch the test run: the
+// third record's write stops part-way, and the file is left with the first two, whole.
+TEST_F(AddRecordsFailure, AFileSizeLimitEndsTheProgramWithDiskFullAndWholeRecordsOnly) {
+  AddFromTheMenu({kAbbey, kBlue, kAbbey});
+  const auto runUnderTheLimit = [this] {
+    const rlimit limit{2 * 360 + 100, 2 * 360 + 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int status = RunProgram();
+    std::fputs(fatalReport().c_str(), stderr);
+    _exit(status);
+  };
+  const auto failed = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; };
+  EXPECT_EXIT(runUnderTheLimit(), failed,
+              "Disk full \\(error 61\\) while writing record 3 of MUSIC1.DAT");
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"), kAbbey.Bytes() + kBlue.Bytes());
+}
+
+}  // namespace
+}  // namespace songbin::testing
