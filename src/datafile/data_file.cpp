@@ -25,6 +25,9 @@ namespace {
 
 std::unique_ptr<RecordFile> openFile;
 bool atEndOfData = false;
+// The open file's length as of its opening and the writes since: the program is the file's only
+// user while it is open, so a scan needs one read per record and no look at the length.
+std::int64_t knownLength = 0;
 
 RecordFile& File(const char* doing) {
   if (!openFile)
@@ -59,7 +62,9 @@ void ResetDataFileState() {
 
 void OpenDataFile() {
   CloseDataFile();
-  openFile = M().files().OpenRecordFile(CurrentFile);
+  std::unique_ptr<RecordFile> file = M().files().OpenRecordFile(CurrentFile);
+  knownLength = file->Length();
+  openFile = std::move(file);
   atEndOfData = false;
 }
 
@@ -73,7 +78,7 @@ bool DataFileOpen() {
 }
 
 std::int16_t CountRecords() {
-  const std::int64_t length = File("counting the records of").Length();
+  const std::int64_t length = knownLength = File("counting the records of").Length();
   std::int64_t count = length / kRecordLength;
   const std::int64_t rest = length % kRecordLength;
   if (rest > kRecordLength / 2 || (rest == kRecordLength / 2 && count % 2 == 1)) ++count;
@@ -81,13 +86,14 @@ std::int16_t CountRecords() {
 }
 
 // The file's length says how many bytes there are to read, so a device that never ends (one
-// that is not a regular file, whose length is 0) reads as an empty file.
+// that is not a regular file, whose length is 0) reads as an empty file. A file that shrank
+// behind the program's back reads short, and the rest is zeros as past any end.
 void ReadRecord(std::int32_t n) {
   RecordFile& file = File("reading");
   const std::int64_t offset = RecordOffset(n, "reading");
   std::size_t got = 0;
   try {
-    const std::int64_t left = std::max<std::int64_t>(0, file.Length() - offset);
+    const std::int64_t left = std::max<std::int64_t>(0, knownLength - offset);
     const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, kRecordLength));
     if (wanted > 0) got = file.ReadAt(offset, std::span(RecordBuffer.bytes.data(), wanted));
   } catch (const SystemError& failure) {
@@ -106,6 +112,7 @@ void WriteRecord(std::int32_t n) {
   } catch (const SystemError& failure) {
     Rethrow(failure, "writing", n);
   }
+  knownLength = std::max(knownLength, offset + kRecordLength);
 }
 
 bool AtEndOfData() {

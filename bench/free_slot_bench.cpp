@@ -1,0 +1,95 @@
+// Finding the free slot in a large data file, and adding one record to one, on the real POSIX
+// files. The scan reads the file once, one record at a time, so its time grows linearly with the
+// number of records.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "datafile/data_file.h"
+#include "platform/machine.h"
+#include "platform/scripted/scripted_binding.h"
+#include "records/add_records.h"
+#include "shell/program.h"
+
+namespace songbin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFullFile = 32000;
+
+// A temporary directory holding MUSIC1.DAT with `records` full records, as the current directory,
+// and a machine on the scripted binding.
+class BenchFile {
+ public:
+  explicit BenchFile(int records) : oldDir_(fs::current_path()) {
+    std::string pattern = (fs::temp_directory_path() / "songbin-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
+    dir_ = pattern;
+    fs::current_path(dir_);
+    std::string record(kRecordLength, ' ');
+    record.replace(0, 11, "Bench title");
+    std::ofstream out("MUSIC1.DAT", std::ios::binary);
+    for (int n = 0; n < records; ++n) out << record;
+    out.close();
+    machine_ = std::make_unique<Machine>(binding_);
+    InstallMachine(machine_.get());
+    ResetProgramState();
+  }
+  ~BenchFile() {
+    CloseDataFile();
+    InstallMachine(nullptr);
+    fs::current_path(oldDir_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  ScriptedBinding& script() { return binding_; }
+
+ private:
+  fs::path oldDir_;
+  fs::path dir_;
+  ScriptedBinding binding_;
+  std::unique_ptr<Machine> machine_;
+};
+
+void BM_FindFreeSlot(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  BenchFile file(records);
+  for (auto _ : state) {
+    OpenDataFile();
+    benchmark::DoNotOptimize(FindFreeSlot(0));
+    CloseDataFile();
+  }
+  state.SetComplexityN(records);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(records) * kRecordLength);
+}
+BENCHMARK(BM_FindFreeSlot)
+    ->RangeMultiplier(2)
+    ->Range(kFullFile / 16, kFullFile)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The whole operation on a file of 31998 records: the scan, the form, one record typed and stored
+// (flushed to the disk at close), the next form, then Enter at the Title and Y.
+void BM_AddOneRecord(benchmark::State& state) {
+  BenchFile file(kFullFile - 2);
+  const auto fullLength = static_cast<std::uintmax_t>(kFullFile - 2) * kRecordLength;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::resize_file("MUSIC1.DAT", fullLength);
+    for (const char* field : {"Title", "Artist", "1999", "Style", "CD", "9.99"})
+      file.script().Type(field).Enter();
+    file.script().Enter().Type("y");
+    file.script().tones.clear();
+    state.ResumeTiming();
+    AddRecords();
+  }
+}
+BENCHMARK(BM_AddOneRecord)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace songbin
