@@ -108,12 +108,20 @@ TEST_F(PosixFiles, NamesAndPathsTheFileSystemRefusesGetTheirCodes) {
   EXPECT_FALSE(fs::exists(dir_ / "BAD"));
 }
 
+// Run by the superuser, the child gives up its rights first, since permissions do not bind the
+// superuser.
 TEST_F(PosixFiles, AReadOnlyDirectoryRefusesANewFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   fs::create_directory(dir_ / "RO");
-  fs::permissions(dir_ / "RO", fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(CodeOf([&] { files_->OpenRecordFile(Path("RO/MUSIC1.DAT")); }),
-            codes::kPermissionDenied);
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+  fs::permissions(dir_ / "RO", fs::perms::owner_read | fs::perms::owner_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  const std::string path = Path("RO/MUSIC1.DAT");
+  const auto openAsAUser = [&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+    _exit(CodeOf([&] { files_->OpenRecordFile(path); }));
+  };
+  EXPECT_EXIT(openAsAUser(), ::testing::ExitedWithCode(codes::kPermissionDenied), "");
+  EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(PosixFiles, AFullDeviceIsDiskFull) {
