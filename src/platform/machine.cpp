@@ -232,7 +232,9 @@ void PrinterPort::Name(const std::string& device) {
 void PrinterPort::Print(std::string_view text) {
   if (!open_) Name(device_.empty() ? "LPT1" : device_);
   buffer_ += text;
-  for (char ch : text) column_ = (ch == '\n' || ch == '\r' || ch == '\f') ? 1 : column_ + 1;
+  const std::size_t lineEnd = text.find_last_of("\n\r\f");
+  column_ = lineEnd == std::string_view::npos ? column_ + static_cast<int>(text.size())
+                                              : static_cast<int>(text.size() - lineEnd);
 }
 
 void PrinterPort::PrintLine(std::string_view text) {

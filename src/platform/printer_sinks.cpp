@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -30,20 +31,26 @@ namespace {
 
 constexpr const char* kPrinterVariable = "SONGBIN_PRINTER";
 
-std::string PrinterText(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
+// The text as it goes to the destination; `storage` holds it when it differs from `bytes`.
+std::string_view PrinterText(std::string_view bytes, std::string& storage) {
+  const auto needsGlyph = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == 0 || byte >= 127;
+  };
+  if (std::none_of(bytes.begin(), bytes.end(), needsGlyph)) return bytes;
+  storage.clear();
+  storage.reserve(bytes.size() + bytes.size() / 8);
   for (char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte == 0) {
-      text += ' ';  // an unset cell, blank as on the screen
+      storage += ' ';  // an unset cell, blank as on the screen
     } else if (byte < 127) {
-      text += c;
+      storage += c;
     } else {
-      AppendUtf8(text, Cp437ToUnicode(byte));
+      AppendUtf8(storage, Cp437ToUnicode(byte));
     }
   }
-  return text;
+  return storage;
 }
 
 // Full disk or full quota: the device has run out of room to put the page on.
@@ -193,7 +200,7 @@ class FileSink : public PrinterSink {
 
   void Deliver(std::string_view bytes) override {
     if (fd_ < 0) Open();
-    if (const int err = WriteAll(fd_, PrinterText(bytes)))
+    if (const int err = WriteAll(fd_, PrinterText(bytes, text_)))
       throw SystemError(WriteErrorCode(err), where_);
   }
   void Finish() override {
@@ -217,6 +224,7 @@ class FileSink : public PrinterSink {
 
   std::string path_;
   std::string where_;
+  std::string text_;  // the piece being written, translated
   int fd_ = -1;
 };
 
@@ -231,7 +239,7 @@ class CommandSink : public PrinterSink {
     if (child_.pid < 0 && StartChild({"/bin/sh", "-c", command_}, child_) != 0) {
       throw SystemError(codes::kDeviceUnavailable, where_);
     }
-    if (WriteAll(child_.input, PrinterText(bytes)) != 0) {
+    if (WriteAll(child_.input, PrinterText(bytes, text_)) != 0) {
       // The command stopped reading: its exit status tells whether it failed.
       const int status = EndChild(child_);
       throw SystemError(status != 0 ? codes::kDeviceFault : codes::kDeviceIoError, where_);
@@ -244,6 +252,7 @@ class CommandSink : public PrinterSink {
  private:
   std::string command_;
   std::string where_;
+  std::string text_;
   Child child_;
 };
 
@@ -257,7 +266,7 @@ class SpoolerSink : public PrinterSink {
   void Deliver(std::string_view bytes) override {
     Child child;
     if (StartChild({program_}, child) != 0) throw SystemError(codes::kDeviceUnavailable, where_);
-    const int err = WriteAll(child.input, PrinterText(bytes));
+    const int err = WriteAll(child.input, PrinterText(bytes, text_));
     const int status = EndChild(child);
     if (status != 0) throw SystemError(codes::kDeviceFault, where_);
     if (err != 0) throw SystemError(codes::kDeviceIoError, where_);
@@ -267,6 +276,7 @@ class SpoolerSink : public PrinterSink {
  private:
   std::string program_;
   std::string where_;
+  std::string text_;
 };
 
 // The full path of an executable `name` in a directory of PATH, or "".
