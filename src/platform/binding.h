@@ -16,8 +16,8 @@ namespace songbin {
 struct InputEvent {
   enum class Kind { kKey, kMouse };
   Kind kind = Kind::kKey;
-  std::string key;       // kKey: one character, or character 0 and a scan code
-  int row = 1;           // kMouse: the cell under the pointer, counted from 1
+  std::string key;  // kKey: one character, or character 0 and a scan code
+  int row = 1;      // kMouse: the cell under the pointer, counted from 1
   int col = 1;
   unsigned buttons = 0;  // kMouse: buttons held after the event; bit 0 left, bit 1 right
 };

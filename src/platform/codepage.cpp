@@ -30,7 +30,9 @@ const std::array<std::uint8_t, 256>& UpperTable() {
 }
 }  // namespace
 
-char32_t Cp437ToUnicode(std::uint8_t byte) { return kCp437[byte]; }
+char32_t Cp437ToUnicode(std::uint8_t byte) {
+  return kCp437[byte];
+}
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t cp) {
   if (cp >= 32 && cp < 127) return static_cast<std::uint8_t>(cp);
@@ -70,7 +72,10 @@ std::string Utf8ToCp437(std::string_view text) {
   while (i < text.size()) {
     auto lead = static_cast<unsigned char>(text[i]);
     int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    char32_t cp = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+    char32_t cp = extra == 0   ? lead
+                  : extra == 1 ? (lead & 0x1F)
+                  : extra == 2 ? (lead & 0x0F)
+                               : (lead & 0x07);
     ++i;
     for (int k = 0; k < extra && i < text.size(); ++k, ++i)
       cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
@@ -80,7 +85,9 @@ std::string Utf8ToCp437(std::string_view text) {
   return out;
 }
 
-std::uint8_t UpperCase(std::uint8_t byte) { return UpperTable()[byte]; }
+std::uint8_t UpperCase(std::uint8_t byte) {
+  return UpperTable()[byte];
+}
 
 std::string UpperCase(std::string_view bytes) {
   std::string out(bytes);

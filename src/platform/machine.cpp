@@ -19,9 +19,13 @@ Machine& M() {
   return *installed;
 }
 
-void InstallMachine(Machine* machine) { installed = machine; }
+void InstallMachine(Machine* machine) {
+  installed = machine;
+}
 
-Machine* InstalledMachine() { return installed; }
+Machine* InstalledMachine() {
+  return installed;
+}
 
 Machine::Machine(Binding& b) : binding(b) {}
 
@@ -148,7 +152,9 @@ void Keyboard::ServicePoint() {
 
 // ---- pointer ----
 
-bool Pointer::Present() { return machine_.binding.PointerPresent(); }
+bool Pointer::Present() {
+  return machine_.binding.PointerPresent();
+}
 
 void Pointer::Apply(const InputEvent& event) {
   state_.row = event.row;
@@ -201,9 +207,13 @@ void Clock::Pause(int ms) {
   machine_.binding.Sleep(ms);
 }
 
-void Speaker::Tone(int hz, double ticks) { machine_.binding.Tone(hz, ticks); }
+void Speaker::Tone(int hz, double ticks) {
+  machine_.binding.Tone(hz, ticks);
+}
 
-void Speaker::Bell() { machine_.binding.Bell(); }
+void Speaker::Bell() {
+  machine_.binding.Bell();
+}
 
 // ---- printer port ----
 

@@ -1,16 +1,20 @@
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 
 namespace songbin {
 
-std::int64_t RoundHalfEven(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }
+std::int64_t RoundHalfEven(double value) {
+  return static_cast<std::int64_t>(std::nearbyint(value));
+}
 
-int CentredColumn(int length) { return static_cast<int>(RoundHalfEven((80 - length) / 2.0)); }
+int CentredColumn(int length) {
+  return static_cast<int>(RoundHalfEven((80 - length) / 2.0));
+}
 
 namespace {
 
@@ -41,7 +45,8 @@ std::string Digits(double value, int digits, char expLetter) {
 }
 
 std::string Signed(double value, int digits, char expLetter) {
-  return (std::signbit(value) && value != 0 ? "-" : " ") + Digits(std::fabs(value), digits, expLetter) + " ";
+  return (std::signbit(value) && value != 0 ? "-" : " ") +
+         Digits(std::fabs(value), digits, expLetter) + " ";
 }
 
 }  // namespace
@@ -50,9 +55,13 @@ std::string NumberText(std::int64_t value) {
   return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
 }
 
-std::string NumberText(float value) { return Signed(value, 7, 'E'); }
+std::string NumberText(float value) {
+  return Signed(value, 7, 'E');
+}
 
-std::string NumberText(double value) { return Signed(value, 16, 'D'); }
+std::string NumberText(double value) {
+  return Signed(value, 16, 'D');
+}
 
 std::string MoneyText(double value, int width) {
   const bool negative = value < 0;

@@ -19,7 +19,9 @@ std::string NumberText(float value);
 std::string NumberText(double value);
 
 // Rounds to the nearest single-precision value (how a running single-precision sum is kept).
-inline float ToSingle(double value) { return static_cast<float>(value); }
+inline float ToSingle(double value) {
+  return static_cast<float>(value);
+}
 
 // A money picture of `width` characters: "$", digits grouped by commas, two decimals,
 // right-aligned ("$$############,.##" is width 18: 1234.5 gives nine blanks then "$1,234.50").

@@ -7,7 +7,9 @@
 namespace songbin {
 
 namespace {
-int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
+int Clamp(int v, int lo, int hi) {
+  return std::max(lo, std::min(hi, v));
+}
 }  // namespace
 
 TextScreen::TextScreen() {
@@ -36,7 +38,9 @@ void TextScreen::SetWindow(int top, int bottom) {
   Locate(top, 1);
 }
 
-void TextScreen::SetColor(int fg) { fg_ = Clamp(fg, 0, 31); }
+void TextScreen::SetColor(int fg) {
+  fg_ = Clamp(fg, 0, 31);
+}
 
 void TextScreen::SetColor(int fg, int bg) {
   fg_ = Clamp(fg, 0, 31);
@@ -62,7 +66,8 @@ void TextScreen::SetCursorShape(CursorShape shape) {
 void TextScreen::ScrollWindow() {
   auto& page = pages_[drawn_];
   for (int r = windowTop_; r < windowBottom_; ++r) page[r - 1] = page[r];
-  page[windowBottom_ - 1].fill(Cell{0, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+  page[windowBottom_ - 1].fill(
+      Cell{0, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
   Touch(drawn_);
 }
 
@@ -115,7 +120,8 @@ void TextScreen::ClearWindow() {
 
 std::string TextScreen::RowText(int page, int row) const {
   std::string out;
-  for (const Cell& cell : pages_[page][row - 1]) AppendUtf8(out, Cp437ToUnicode(cell.ch == 0 ? ' ' : cell.ch));
+  for (const Cell& cell : pages_[page][row - 1])
+    AppendUtf8(out, Cp437ToUnicode(cell.ch == 0 ? ' ' : cell.ch));
   return out;
 }
 

@@ -33,7 +33,8 @@ void FlowTest::TearDown() {
 int FlowTest::RunProgram() {
   int status = SongbinMain(*binding_, err_);
   InstallMachine(machine_.get());
-  if (binding_->exhausted) ADD_FAILURE() << "the script ran dry:\n" << err_.str() << "\n" << ShownText();
+  if (binding_->exhausted)
+    ADD_FAILURE() << "the script ran dry:\n" << err_.str() << "\n" << ShownText();
   return status;
 }
 

@@ -1,7 +1,8 @@
 #include "platform/scripted/scripted_binding.h"
 
-#include <chrono>
 #include <unistd.h>
+
+#include <chrono>
 
 #include "platform/codepage.h"
 
@@ -94,13 +95,21 @@ ScriptedBinding& ScriptedBinding::Type(std::string_view text) {
   return *this;
 }
 
-ScriptedBinding& ScriptedBinding::Enter() { return Key("\r"); }
-ScriptedBinding& ScriptedBinding::Esc() { return Key("\x1b"); }
+ScriptedBinding& ScriptedBinding::Enter() {
+  return Key("\r");
+}
+ScriptedBinding& ScriptedBinding::Esc() {
+  return Key("\x1b");
+}
 ScriptedBinding& ScriptedBinding::Extended(int scanCode) {
   return Key(std::string(1, '\0') + static_cast<char>(scanCode));
 }
-ScriptedBinding& ScriptedBinding::Up() { return Extended(72); }
-ScriptedBinding& ScriptedBinding::Down() { return Extended(80); }
+ScriptedBinding& ScriptedBinding::Up() {
+  return Extended(72);
+}
+ScriptedBinding& ScriptedBinding::Down() {
+  return Extended(80);
+}
 
 ScriptedBinding& ScriptedBinding::Mouse(int row, int col, unsigned buttons) {
   Step step{Step::Kind::kEvent, {}, 0, {}};
@@ -112,8 +121,12 @@ ScriptedBinding& ScriptedBinding::Mouse(int row, int col, unsigned buttons) {
   return Push(std::move(step));
 }
 
-ScriptedBinding& ScriptedBinding::MouseMove(int row, int col) { return Mouse(row, col, heldButtons_); }
-ScriptedBinding& ScriptedBinding::MousePress(int row, int col) { return Mouse(row, col, heldButtons_ | 1u); }
+ScriptedBinding& ScriptedBinding::MouseMove(int row, int col) {
+  return Mouse(row, col, heldButtons_);
+}
+ScriptedBinding& ScriptedBinding::MousePress(int row, int col) {
+  return Mouse(row, col, heldButtons_ | 1u);
+}
 ScriptedBinding& ScriptedBinding::MouseRelease(int row, int col) {
   return Mouse(row, col, heldButtons_ & ~1u);
 }
@@ -122,13 +135,17 @@ ScriptedBinding& ScriptedBinding::Click(int row, int col) {
   return MouseRelease(row, col);
 }
 
-ScriptedBinding& ScriptedBinding::Advance(int ms) { return Push({Step::Kind::kAdvance, {}, ms, {}}); }
+ScriptedBinding& ScriptedBinding::Advance(int ms) {
+  return Push({Step::Kind::kAdvance, {}, ms, {}});
+}
 
 ScriptedBinding& ScriptedBinding::Checkpoint(Check check) {
   return Push({Step::Kind::kCheck, {}, 0, std::move(check)});
 }
 
-void ScriptedBinding::FailPrinter(ErrorCode code, int nth) { printerFaults_.push_back({code, nth}); }
+void ScriptedBinding::FailPrinter(ErrorCode code, int nth) {
+  printerFaults_.push_back({code, nth});
+}
 
 void ScriptedBinding::FailFile(FileOp op, ErrorCode code, int nth, std::string pathPart) {
   fileFaults_.push_back({op, code, nth, std::move(pathPart)});
@@ -155,7 +172,9 @@ bool ScriptedBinding::TakePrinterFault(ErrorCode& code) {
   return false;
 }
 
-void ScriptedBinding::Present(const TextScreen& screen, bool) { lastScreen = &screen; }
+void ScriptedBinding::Present(const TextScreen& screen, bool) {
+  lastScreen = &screen;
+}
 
 void ScriptedBinding::RunDry(const char* why) {
   exhausted = true;
@@ -189,16 +208,20 @@ std::optional<InputEvent> ScriptedBinding::NextEvent(int timeoutMs) {
 
 LocalTime ScriptedBinding::Now() {
   using namespace std::chrono;
-  const sys_days day = year_month_day{year{startTime.year}, month{static_cast<unsigned>(startTime.month)},
-                                      std::chrono::day{static_cast<unsigned>(startTime.day)}};
+  const sys_days day =
+      year_month_day{year{startTime.year}, month{static_cast<unsigned>(startTime.month)},
+                     std::chrono::day{static_cast<unsigned>(startTime.day)}};
   const auto t = time_point_cast<seconds>(day + hours{startTime.hour} + minutes{startTime.minute} +
                                           seconds{startTime.second} + milliseconds{nowMs_});
   const sys_days d = floor<days>(t);
   const year_month_day ymd{d};
   const hh_mm_ss hms{t - d};
-  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-          static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(hms.hours().count()),
-          static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count())};
+  return {static_cast<int>(ymd.year()),
+          static_cast<int>(static_cast<unsigned>(ymd.month())),
+          static_cast<int>(static_cast<unsigned>(ymd.day())),
+          static_cast<int>(hms.hours().count()),
+          static_cast<int>(hms.minutes().count()),
+          static_cast<int>(hms.seconds().count())};
 }
 
 std::unique_ptr<PrinterSink> ScriptedBinding::OpenPrinter(const std::string& device) {
@@ -206,7 +229,9 @@ std::unique_ptr<PrinterSink> ScriptedBinding::OpenPrinter(const std::string& dev
   return std::make_unique<CapturedPrinter>(*this);
 }
 
-FileSystem& ScriptedBinding::Files() { return *files_; }
+FileSystem& ScriptedBinding::Files() {
+  return *files_;
+}
 
 std::string ScriptedBinding::CurrentDirectory() {
   if (!currentDirectory.empty()) return currentDirectory;

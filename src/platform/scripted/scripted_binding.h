@@ -57,9 +57,9 @@ class ScriptedBinding : public Binding {
   };
   std::vector<ToneRecord> tones;
   int bells = 0;
-  std::string printed;                   // every byte handed on to the printer
-  std::vector<std::string> deliveries;   // each hand-on
-  int printerJobs = 0;                   // jobs that delivered something
+  std::string printed;                  // every byte handed on to the printer
+  std::vector<std::string> deliveries;  // each hand-on
+  int printerJobs = 0;                  // jobs that delivered something
   int printerJobsFinished = 0;
   const TextScreen* lastScreen = nullptr;  // as last presented
   bool exhausted = false;
