@@ -2,10 +2,8 @@
 // files. The scan reads the file once, one record at a time, so its time grows linearly with the
 // number of records.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,6 +12,8 @@
 #include "platform/scripted/scripted_binding.h"
 #include "records/add_records.h"
 #include "shell/program.h"
+#include "support/record_bytes.h"
+#include "support/temp_dir.h"
 
 namespace songbin {
 namespace {
@@ -26,16 +26,8 @@ constexpr int kFullFile = 32000;
 // and a machine on the scripted binding.
 class BenchFile {
  public:
-  explicit BenchFile(int records) : oldDir_(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "songbin-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
-    dir_ = pattern;
-    fs::current_path(dir_);
-    std::string record(kRecordLength, ' ');
-    record.replace(0, 11, "Bench title");
-    std::ofstream out("MUSIC1.DAT", std::ios::binary);
-    for (int n = 0; n < records; ++n) out << record;
-    out.close();
+  explicit BenchFile(int records) {
+    temp_.Write("MUSIC1.DAT", testing::RecordsBytes(records));
     machine_ = std::make_unique<Machine>(binding_);
     InstallMachine(machine_.get());
     ResetProgramState();
@@ -43,15 +35,11 @@ class BenchFile {
   ~BenchFile() {
     CloseDataFile();
     InstallMachine(nullptr);
-    fs::current_path(oldDir_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   ScriptedBinding& script() { return binding_; }
 
  private:
-  fs::path oldDir_;
-  fs::path dir_;
+  testing::TempDir temp_{"songbin-bench", testing::TempDir::Enter::kYes};
   ScriptedBinding binding_;
   std::unique_ptr<Machine> machine_;
 };

@@ -8,11 +8,9 @@
 // 4571 of them for 32000 records, and the ready question); BM_PageQuestion is one page question
 // alone, so the share of the dialogs in the whole can be told apart from the printing.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -22,46 +20,14 @@
 #include "platform/scripted/scripted_binding.h"
 #include "records/print_database.h"
 #include "shell/program.h"
+#include "support/record_bytes.h"
+#include "support/temp_dir.h"
 #include "ui/choice_dialog.h"
 
 namespace songbin {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Field(const std::string& text) {
-  std::string f = text;
-  f.resize(kFieldLength, ' ');
-  return f;
-}
-
-void WriteDataFile(const fs::path& path, int records) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (int n = 1; n <= records; ++n) {
-    out << Field("Title of record " + std::to_string(n)) << Field("Some Artist") << Field("1977")
-        << Field("Rock") << Field("LP") << Field(std::to_string(n % 100) + ".50");
-  }
-}
-
-class Workspace {
- public:
-  Workspace() {
-    std::string pattern = (fs::temp_directory_path() / "songbin-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    dir_ = pattern;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  ~Workspace() {
-    fs::current_path(old_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  const fs::path& dir() const { return dir_; }
-
- private:
-  fs::path dir_, old_;
-};
 
 // The scripted binding, but long work looks for input no more often than on the terminal (there,
 // every ~30 ms; here never), so the answers stay in the script until a dialog asks for them.
@@ -72,9 +38,9 @@ class BenchBinding : public ScriptedBinding {
 
 void BM_PrintDatabase(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
-  Workspace work;
-  WriteDataFile(work.dir() / "MUSIC1.DAT", records);
-  const fs::path report = work.dir() / "report.prn";
+  testing::TempDir work("songbin-bench", testing::TempDir::Enter::kYes);
+  work.Write("MUSIC1.DAT", testing::RecordsBytes(records));
+  const fs::path report = work.path() / "report.prn";
   setenv("SONGBIN_PRINTER", report.c_str(), 1);
   const int answers = 1 + records / 7;
   std::uintmax_t reportBytes = 0;
@@ -82,7 +48,7 @@ void BM_PrintDatabase(benchmark::State& state) {
     state.PauseTiming();
     fs::remove(report);
     auto binding = std::make_unique<BenchBinding>();
-    binding->printerFactory = [dir = work.dir().string()](const std::string& device) {
+    binding->printerFactory = [dir = work.path().string()](const std::string& device) {
       return MakeSystemPrinter(device, dir);
     };
     for (int i = 0; i < answers; ++i) binding->Type("y");

@@ -13,6 +13,7 @@
 #include "platform/printer_sinks.h"
 #include "records/print_database.h"
 #include "support/flow_test.h"
+#include "support/record_bytes.h"
 #include "ui/choice_dialog.h"
 
 namespace songbin::testing {
@@ -22,21 +23,9 @@ struct Item {
   std::string title, artist, year, style, format, value;
 };
 
-std::string Padded(const std::string& text) {
-  std::string field = text;
-  field.resize(kFieldLength, ' ');
-  return field;
-}
-
 std::string RecordBytes(const Item& item) {
-  return Padded(item.title) + Padded(item.artist) + Padded(item.year) + Padded(item.style) +
-         Padded(item.format) + Padded(item.value);
-}
-
-std::string EmptyRecordBytes() {
-  std::string bytes(kRecordLength, ' ');
-  bytes[0] = static_cast<char>(EmptyMark);
-  return bytes;
+  return testing::RecordBytes(item.title, item.artist, item.year, item.style, item.format,
+                              item.value);
 }
 
 Item Numbered(int n, const std::string& value = "1") {

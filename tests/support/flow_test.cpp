@@ -1,20 +1,11 @@
 #include "support/flow_test.h"
 
-#include <unistd.h>
-
-#include <fstream>
-#include <iterator>
-
 #include "shell/program.h"
 
 namespace songbin::testing {
 
 void FlowTest::SetUp() {
-  oldDir_ = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "songbin-flow-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  dir_ = pattern;
-  std::filesystem::current_path(dir_);
+  temp_ = std::make_unique<TempDir>("songbin-flow", TempDir::Enter::kYes);
   binding_ = std::make_unique<ScriptedBinding>();
   machine_ = std::make_unique<Machine>(*binding_);
   InstallMachine(machine_.get());
@@ -25,9 +16,7 @@ void FlowTest::TearDown() {
   InstallMachine(nullptr);
   machine_.reset();
   binding_.reset();
-  std::filesystem::current_path(oldDir_);
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
+  temp_.reset();
 }
 
 int FlowTest::RunProgram() {
@@ -49,13 +38,11 @@ std::string FlowTest::Row(int row) const {
 }
 
 void FlowTest::WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
-  out << bytes;
+  temp_->Write(name, bytes);
 }
 
 std::string FlowTest::ReadFile(const std::string& name) const {
-  std::ifstream in(dir_ / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return temp_->Read(name);
 }
 
 }  // namespace songbin::testing

@@ -9,6 +9,7 @@
 
 #include "platform/machine.h"
 #include "platform/scripted/scripted_binding.h"
+#include "support/temp_dir.h"
 
 namespace songbin::testing {
 
@@ -36,15 +37,14 @@ class FlowTest : public ::testing::Test {
   std::string ShownText() const;
   std::string Row(int row) const;  // a row of the shown page, as UTF-8
   std::string fatalReport() const { return err_.str(); }
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return temp_->path(); }
 
   // Writes raw bytes to a file in the test directory, and reads one back.
   void WriteFile(const std::string& name, const std::string& bytes);
   std::string ReadFile(const std::string& name) const;
 
  private:
-  std::filesystem::path dir_;
-  std::filesystem::path oldDir_;
+  std::unique_ptr<TempDir> temp_;
   std::unique_ptr<ScriptedBinding> binding_;
   std::unique_ptr<Machine> machine_;
   std::ostringstream err_;

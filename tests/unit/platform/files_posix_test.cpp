@@ -13,6 +13,7 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "support/temp_dir.h"
 
 namespace songbin {
 namespace {
@@ -21,21 +22,8 @@ namespace fs = std::filesystem;
 
 class PosixFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "songbin-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Contents(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string Path(const std::string& name) const { return temp_.Path(name); }
+  std::string Contents(const std::string& name) const { return temp_.Read(name); }
   static std::span<const std::uint8_t> Bytes(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
   }
@@ -52,7 +40,8 @@ class PosixFiles : public ::testing::Test {
   }
 
   std::unique_ptr<FileSystem> files_ = MakePosixFileSystem();
-  fs::path dir_;
+  testing::TempDir temp_{"songbin-files"};
+  const fs::path& dir_ = temp_.path();
 };
 
 TEST(ErrorCodeFromErrno, MapsFileSystemFailuresOntoTheProgramsCodes) {

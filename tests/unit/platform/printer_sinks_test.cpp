@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/error.h"
+#include "support/temp_dir.h"
 
 namespace songbin {
 namespace {
@@ -20,17 +21,12 @@ namespace fs = std::filesystem;
 class PrinterSinksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "songbin-printer-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     Save("SONGBIN_PRINTER", savedPrinter_);
     Save("PATH", savedPath_);
   }
   void TearDown() override {
     Restore("SONGBIN_PRINTER", savedPrinter_);
     Restore("PATH", savedPath_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   static void Save(const char* name, std::optional<std::string>& slot) {
@@ -44,11 +40,8 @@ class PrinterSinksTest : public ::testing::Test {
     }
   }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string Path(const std::string& name) const { return temp_.Path(name); }
+  std::string Read(const std::string& name) const { return temp_.Read(name); }
   void Script(const std::string& name, const std::string& body) const {
     std::ofstream(dir_ / name) << "#!/bin/sh\n" << body << "\n";
     fs::permissions(dir_ / name, fs::perms::owner_all);
@@ -67,7 +60,8 @@ class PrinterSinksTest : public ::testing::Test {
     return 0;
   }
 
-  fs::path dir_;
+  testing::TempDir temp_{"songbin-printer"};
+  const fs::path& dir_ = temp_.path();
   std::optional<std::string> savedPrinter_, savedPath_;
 };
 
