@@ -83,15 +83,11 @@ void AskValue() {
 }
 
 void CapacityMessage() {
-  ClearDialogLines();
-  DialogLines[2] = "File at capacity.";
-  ChoiceDialog(DialogLines, 10, 14, 15, 4, 0, kDialogOk, 0);
+  MessageDialog("File at capacity.", 15, 4, kDialogOk);
 }
 
 bool QuitConfirmed() {
-  ClearDialogLines();
-  DialogLines[2] = "Quit Adding? (Y/n)";
-  ChoiceDialog(DialogLines, 10, 14, 15, 3, 0, kDialogYesNo, 0);
+  MessageDialog("Quit Adding? (Y/n)", 15, 3, kDialogYesNo);
   return DialogAnswer != "N";
 }
 

@@ -38,9 +38,7 @@ constexpr int kQuit = 8;
 
 // Asks "Quit?"; true when the answer is not No.
 bool QuitConfirmed() {
-  ClearDialogLines();
-  DialogLines[2] = "Quit?";
-  ChoiceDialog(DialogLines, 10, 14, 15, 3, 0, kDialogYesNo, 0);
+  MessageDialog("Quit?", 15, 3, kDialogYesNo);
   return DialogAnswer != "N";
 }
 

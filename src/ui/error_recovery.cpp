@@ -10,10 +10,7 @@ namespace songbin {
 
 namespace {
 
-constexpr int kMessageTop = 10;
-constexpr int kMessageBottom = 14;
 constexpr int kMessageBack = 4;  // red
-constexpr int kShadow = 0;       // black
 
 bool Handles(const RecoveryRule& rule, ErrorCode code) {
   return rule.codes.empty() ||
@@ -28,12 +25,8 @@ bool Recover(const SystemError& failure, std::span<const RecoveryRule> rules) {
   if (rule == rules.end()) return false;
   MouseHide();
   if (rule->toneHz != 0) Tone(rule->toneHz, 1);
-  if (!rule->message.empty()) {
-    ClearDialogLines();
-    DialogLines[2] = rule->message;
-    ChoiceDialog(DialogLines, kMessageTop, kMessageBottom, rule->textColour, kMessageBack, kShadow,
-                 kDialogOk, 0);
-  }
+  if (!rule->message.empty())
+    MessageDialog(rule->message, rule->textColour, kMessageBack, kDialogOk);
   return true;
 }
 
