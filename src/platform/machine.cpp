@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/error.h"
+#include "platform/numbers.h"
 
 namespace songbin {
 
@@ -253,9 +254,7 @@ void PrinterPort::PrintLine(std::string_view text) {
 }
 
 void PrinterPort::NextZone() {
-  do {
-    Print(" ");
-  } while ((column_ - 1) % 14 != 0);
+  Print(std::string(BlanksToNextZone(column_), ' '));
 }
 
 void PrinterPort::HandOn() {

@@ -12,6 +12,10 @@ std::int64_t RoundHalfEven(double value) {
   return static_cast<std::int64_t>(std::nearbyint(value));
 }
 
+int BlanksToNextZone(int column) {
+  return 14 - (column - 1) % 14;
+}
+
 int CentredColumn(int length) {
   return static_cast<int>(RoundHalfEven((80 - length) / 2.0));
 }

@@ -5,6 +5,10 @@
 
 namespace songbin {
 
+// The blanks that move from `column` (counted from 1) to the next print zone, the next column
+// that is one more than a multiple of 14 (15, 29, 43, ...): at least one.
+int BlanksToNextZone(int column);
+
 // Nearest whole number, a half going to the even neighbour.
 std::int64_t RoundHalfEven(double value);
 

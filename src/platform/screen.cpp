@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/codepage.h"
+#include "platform/numbers.h"
 
 namespace songbin {
 
@@ -106,9 +107,7 @@ void TextScreen::NewLine() {
 void TextScreen::NextZone() {
   Cursor& c = cursor_[drawn_];
   if (c.col > kScreenCols) AdvanceRow();
-  do {
-    PrintChar(' ');
-  } while (c.col <= kScreenCols && (c.col - 1) % 14 != 0);
+  Repeat(' ', std::min(BlanksToNextZone(c.col), kScreenCols + 1 - c.col));
 }
 
 void TextScreen::ClearWindow() {

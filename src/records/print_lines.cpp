@@ -4,14 +4,8 @@
 
 namespace songbin {
 
-namespace {
-constexpr std::size_t kZoneWidth = 14;
-}  // namespace
-
 void NextPrintZone(std::string& line) {
-  do {
-    line += ' ';
-  } while (line.size() % kZoneWidth != 0);
+  line.append(BlanksToNextZone(static_cast<int>(line.size()) + 1), ' ');
 }
 
 std::string TitleLine(std::string_view title) {
