@@ -12,14 +12,16 @@ namespace songbin {
 
 namespace {
 constexpr const char* kDefaultFile = "MUSIC1.DAT";
+constexpr const char* kDefaultTitle = "Music Collection";
+const std::array<std::string, kFieldCount> kCaptions = {"Title", "Artist", "Release Year",
+                                                        "Style", "Format", "Value"};
 }  // namespace
 
 ItemRecord RecordBuffer;
 std::string CurrentFile = kDefaultFile;
 std::string CurrentFileName = kDefaultFile;
-std::array<std::string, kFieldCount> FieldNames = {"Title", "Artist", "Release Year",
-                                                   "Style", "Format", "Value"};
-std::string DatabaseTitle = "Music Collection";
+std::array<std::string, kFieldCount> FieldNames = kCaptions;
+std::string DatabaseTitle = kDefaultTitle;
 
 namespace {
 
@@ -55,8 +57,8 @@ void ResetDataFileState() {
   RecordBuffer.bytes.fill(0);
   CurrentFile = kDefaultFile;
   CurrentFileName = kDefaultFile;
-  FieldNames = {"Title", "Artist", "Release Year", "Style", "Format", "Value"};
-  DatabaseTitle = "Music Collection";
+  FieldNames = kCaptions;
+  DatabaseTitle = kDefaultTitle;
   atEndOfData = false;
 }
 
