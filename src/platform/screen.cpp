@@ -31,6 +31,22 @@ void TextScreen::CopyPage(int from, int to) {
   Touch(to);
 }
 
+TextScreen::Snapshot TextScreen::Save() const {
+  Snapshot s{pages_, {}, drawn_, shown_, cursorVisible_, cursorShape_};
+  for (int p = 0; p < kScreenPages; ++p) s.cursors[p] = {cursor_[p].row, cursor_[p].col};
+  return s;
+}
+
+void TextScreen::Restore(const Snapshot& s) {
+  pages_ = s.pages;
+  for (int p = 0; p < kScreenPages; ++p) cursor_[p] = {s.cursors[p].first, s.cursors[p].second};
+  drawn_ = s.drawn;
+  shown_ = s.shown;
+  cursorVisible_ = s.cursorVisible;
+  cursorShape_ = s.cursorShape;
+  ++version_;
+}
+
 void TextScreen::SetWindow(int top, int bottom) {
   top = Clamp(top, 1, kScreenRows);
   bottom = Clamp(bottom, top, kScreenRows);

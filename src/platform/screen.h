@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace songbin {
 
@@ -73,6 +74,19 @@ class TextScreen {
   void ClearWindow();
   // Writes `count` copies of `ch` from the cursor (a run of blanks or line characters).
   void Repeat(std::uint8_t ch, int count);
+
+  // What a modal screen borrows: both pages with their cursors, the drawn and the shown page,
+  // and the cursor's visibility and shape. Colours and the text window are not part of it.
+  struct Snapshot {
+    std::array<Page, kScreenPages> pages;
+    std::array<std::pair<int, int>, kScreenPages> cursors;  // row, column
+    int drawn;
+    int shown;
+    bool cursorVisible;
+    CursorShape cursorShape;
+  };
+  Snapshot Save() const;
+  void Restore(const Snapshot& snapshot);
 
   const Cell& At(int page, int row, int col) const { return pages_[page][row - 1][col - 1]; }
   const Page& GetPage(int page) const { return pages_[page]; }

@@ -1,12 +1,13 @@
 // The message box: up to ten centred lines and either "[Y]es"/"[N]o" or one "OK?" button, drawn
-// on page 1 over a copy of page 0. It beeps, waits for a key or a click on a button, and leaves
-// the answer in DialogAnswer.
+// on page 1 over a copy of page 0, inside a modal overlay so the screen beneath comes back. It
+// beeps, waits for a key or a click on a button, and leaves the answer in DialogAnswer.
 #include "ui/choice_dialog.h"
 
 #include "platform/basic.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
 #include "ui/button.h"
+#include "ui/modal_overlay.h"
 #include "ui/mouse.h"
 
 namespace songbin {
@@ -166,6 +167,7 @@ void ClearDialogLines() {
 void ChoiceDialog(const DialogText& lines, int top, int bottom, int textColour, int backColour,
                   int shadowColour, int mode, int noShadow) {
   const Dialog d{top, bottom, textColour, backColour, mode};
+  const ModalOverlay overlay;
   MouseHide();
   DialogAnswer.clear();
   Tone(150, 1);

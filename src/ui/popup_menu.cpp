@@ -8,6 +8,7 @@
 
 #include "platform/basic.h"
 #include "platform/numbers.h"
+#include "ui/modal_overlay.h"
 #include "ui/mouse.h"
 
 namespace songbin {
@@ -155,6 +156,7 @@ void PopupMenu(int count, int firstRow, int /*titleFlag*/, const std::string& ti
   // A menu holds 1 to 13 items; a count outside that range is taken as the nearest of them.
   const Menu menu{std::clamp(count, 1, static_cast<int>(items.size())), firstRow, highlightFore,
                   highlightBack, items};
+  const ModalOverlay overlay;
   ScreenPages(0, 0);
   CopyPage(0, 1);
   ScreenPages(1, 0);

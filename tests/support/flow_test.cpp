@@ -13,6 +13,7 @@ void FlowTest::SetUp() {
 }
 
 void FlowTest::TearDown() {
+  EXPECT_EQ(binding_->PendingChecks(), 0) << "a checkpoint the test queued never ran";
   InstallMachine(nullptr);
   machine_.reset();
   binding_.reset();
@@ -28,12 +29,12 @@ int FlowTest::RunProgram() {
 }
 
 std::string FlowTest::ShownText() const {
-  const TextScreen* s = binding_->lastScreen ? binding_->lastScreen : &machine_->screen;
+  const TextScreen* s = binding_->lastScreen ? &*binding_->lastScreen : &machine_->screen;
   return s->PageText(s->ShownPage());
 }
 
 std::string FlowTest::Row(int row) const {
-  const TextScreen* s = binding_->lastScreen ? binding_->lastScreen : &machine_->screen;
+  const TextScreen* s = binding_->lastScreen ? &*binding_->lastScreen : &machine_->screen;
   return s->RowText(s->ShownPage(), row);
 }
 

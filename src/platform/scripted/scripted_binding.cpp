@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/codepage.h"
@@ -172,8 +173,18 @@ bool ScriptedBinding::TakePrinterFault(ErrorCode& code) {
   return false;
 }
 
-void ScriptedBinding::Present(const TextScreen& screen, bool) {
-  lastScreen = &screen;
+// Only a waiting program's screen is copied: long work presents at every step, and the screen
+// it leaves before its next wait is the one a checkpoint or a test after the run looks at.
+void ScriptedBinding::Present(const TextScreen& screen, bool waiting) {
+  if (!waiting || (lastScreen && lastVersion_ == screen.Version())) return;
+  lastScreen = screen;
+  lastVersion_ = screen.Version();
+}
+
+int ScriptedBinding::PendingChecks() const {
+  return static_cast<int>(std::count_if(script_.begin(), script_.end(), [](const Step& step) {
+    return step.kind == Step::Kind::kCheck;
+  }));
 }
 
 void ScriptedBinding::RunDry(const char* why) {
@@ -194,7 +205,7 @@ std::optional<InputEvent> ScriptedBinding::NextEvent(int timeoutMs) {
     script_.pop_front();
     switch (step.kind) {
       case Step::Kind::kCheck:
-        if (lastScreen != nullptr) step.check(*lastScreen);
+        if (lastScreen) step.check(*lastScreen);
         continue;
       case Step::Kind::kAdvance:
         nowMs_ += step.ms;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,6 +50,8 @@ class ScriptedBinding : public Binding {
   ScriptedBinding& Advance(int ms);
   ScriptedBinding& Checkpoint(Check check);
   bool ScriptEmpty() const { return script_.empty(); }
+  // Checkpoints still queued: a test whose checkpoint never ran has not checked what it meant to.
+  int PendingChecks() const;
 
   // ---- what the program did ----
   struct ToneRecord {
@@ -61,7 +64,9 @@ class ScriptedBinding : public Binding {
   std::vector<std::string> deliveries;  // each hand-on
   int printerJobs = 0;                  // jobs that delivered something
   int printerJobsFinished = 0;
-  const TextScreen* lastScreen = nullptr;  // as last presented
+  // A copy of the screen as last presented while the program waited: checkpoints see it, and a
+  // test can read it after the program and its machine are gone.
+  std::optional<TextScreen> lastScreen;
   bool exhausted = false;
 
   // ---- settings and faults ----
@@ -117,6 +122,7 @@ class ScriptedBinding : public Binding {
   std::deque<Step> script_;
   std::int64_t nowMs_ = 0;
   int dryPolls_ = 0;
+  std::uint64_t lastVersion_ = 0;
   unsigned heldButtons_ = 0;
   std::vector<Fault> fileFaults_;
   std::vector<std::pair<ErrorCode, int>> printerFaults_;
