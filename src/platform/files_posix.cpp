@@ -1,17 +1,20 @@
-// Record files on a POSIX file system. Every read and write goes straight to the file with
-// pread/pwrite: nothing is buffered in the program, so a record that was written is in the file
-// even if the program stops a moment later. A file that was written is flushed to stable storage
-// when it is closed.
+// Record files on a POSIX file system. Every write goes straight to the file with pwrite, so a
+// record that was written is in the file even if the program stops a moment later; reads come
+// through a read-ahead buffer that every write keeps up to date. A file that was written is flushed
+// to stable storage when it is closed.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/read_ahead_file.h"
 
 namespace songbin {
 
@@ -74,6 +77,11 @@ class PosixRecordFile final : public RecordFile {
   void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) override {
     if (offset < 0) throw SystemError(codes::kBadRecordNumber, "writing " + path_);
     const std::int64_t oldLength = Length();
+    // The bytes this write replaces, to put back should it fail part-way.
+    std::vector<std::uint8_t> replaced(static_cast<std::size_t>(
+        std::clamp<std::int64_t>(oldLength - offset, 0, static_cast<std::int64_t>(data.size()))));
+    if (!replaced.empty() && ReadAt(offset, replaced) != replaced.size())
+      replaced.clear();  // the file shrank behind the program's back: nothing to put back
     written_ = true;
     std::size_t done = 0;
     while (done < data.size()) {
@@ -86,6 +94,7 @@ class PosixRecordFile final : public RecordFile {
       if (n < 0 && errno == EINTR) continue;
       // A write that makes no progress has found no room.
       const int err = n < 0 ? errno : ENOSPC;
+      PutBack(offset, std::span(replaced).first(std::min(done, replaced.size())));
       if (offset + static_cast<std::int64_t>(data.size()) > oldLength) CutBack(oldLength);
       Fail(err, "writing", path_);
     }
@@ -103,6 +112,23 @@ class PosixRecordFile final : public RecordFile {
   }
 
  private:
+  // Writes back the bytes a failed write had already replaced, so a record overwritten in place
+  // is either wholly new or wholly old.
+  void PutBack(std::int64_t offset, std::span<const std::uint8_t> old) {
+    const int saved = errno;
+    std::size_t done = 0;
+    while (done < old.size()) {
+      const ssize_t n = pwrite(fd_, old.data() + done, old.size() - done,
+                               static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else if (n == 0 || errno != EINTR) {
+        break;
+      }
+    }
+    errno = saved;
+  }
+
   // Puts the file back to its length before a write that failed part-way past the end, so it
   // holds whole records only.
   void CutBack(std::int64_t length) {
@@ -136,7 +162,7 @@ class PosixFileSystem final : public FileSystem {
       ::close(fd);
       Fail(err, "opening", path);
     }
-    return std::make_unique<PosixRecordFile>(fd, path);
+    return MakeReadAheadFile(std::make_unique<PosixRecordFile>(fd, path));
   }
 };
 

@@ -67,9 +67,9 @@ std::string NumberText(double value) {
   return Signed(value, 16, 'D');
 }
 
-std::string MoneyText(double value, int width) {
-  const bool negative = value < 0;
-  const auto cents = static_cast<long long>(std::llround(std::fabs(value) * 100.0));
+namespace {
+
+std::string MoneyFromCents(bool negative, std::uint64_t cents, int width) {
   std::string whole = std::to_string(cents / 100);
   std::string grouped;
   for (std::size_t i = 0; i < whole.size(); ++i) {
@@ -77,10 +77,27 @@ std::string MoneyText(double value, int width) {
     grouped += whole[i];
   }
   char frac[4];
-  std::snprintf(frac, sizeof frac, "%02lld", cents % 100);
+  std::snprintf(frac, sizeof frac, "%02u", static_cast<unsigned>(cents % 100));
   std::string text = std::string(negative ? "-" : "") + "$" + grouped + "." + frac;
   if (static_cast<int>(text.size()) > width) return "%" + text;
   return std::string(width - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+std::string MoneyText(double value, int width) {
+  const bool negative = value < 0;
+  const auto cents = static_cast<long long>(std::llround(std::fabs(value) * 100.0));
+  return MoneyFromCents(negative, static_cast<std::uint64_t>(cents), width);
+}
+
+std::string MoneyTextOfUnits(std::int64_t tenThousandths, int width) {
+  const bool negative = tenThousandths < 0;
+  // The magnitude as unsigned, so the most negative count has one too.
+  const std::uint64_t units = negative ? 0 - static_cast<std::uint64_t>(tenThousandths)
+                                       : static_cast<std::uint64_t>(tenThousandths);
+  const std::uint64_t cents = units / 100 + (units % 100 >= 50 ? 1 : 0);
+  return MoneyFromCents(negative && cents != 0, cents, width);
 }
 
 }  // namespace songbin

@@ -30,5 +30,8 @@ inline float ToSingle(double value) {
 // A money picture of `width` characters: "$", digits grouped by commas, two decimals,
 // right-aligned ("$$############,.##" is width 18: 1234.5 gives nine blanks then "$1,234.50").
 std::string MoneyText(double value, int width = 18);
+// The same picture for an amount held exactly as a count of ten-thousandths; the cents are
+// rounded half away from zero, as MoneyText rounds.
+std::string MoneyTextOfUnits(std::int64_t tenThousandths, int width = 18);
 
 }  // namespace songbin

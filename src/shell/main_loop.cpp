@@ -3,6 +3,7 @@
 #include "platform/basic.h"
 #include "records/add_records.h"
 #include "records/print_database.h"
+#include "records/search_database.h"
 #include "shell/status_header.h"
 #include "ui/choice_dialog.h"
 #include "ui/mode_field.h"
@@ -26,10 +27,10 @@ struct Choice {
   void (*operation)();
 };
 
-// Choices 1 to 7. Search, load, create, the shell and the instructions have no operation here yet;
+// Choices 1 to 7. Load, create, the shell and the instructions have no operation here yet;
 // their choices come straight back to the menu.
 const Choice kChoices[7] = {
-    {"ADD   ", true, AddRecords}, {"SEARCH", true, nullptr},  {"PRINT ", true, PrintDatabase},
+    {"ADD   ", true, AddRecords}, {"SEARCH", true, SearchDatabase},  {"PRINT ", true, PrintDatabase},
     {"", false, nullptr},         {"NEWFILE", true, nullptr}, {"", true, nullptr},
     {"", false, nullptr},
 };

@@ -1,0 +1,116 @@
+// Editing the record the browser shows: one field line per field, from Title down to Value, over
+// the old texts; a field left empty keeps its old text.
+#include "records/edit_record_form.h"
+
+#include "datafile/data_file.h"
+#include "platform/basic.h"
+#include "records/records_state.h"
+#include "ui/choice_dialog.h"
+#include "ui/mouse.h"
+
+namespace songbin {
+
+namespace {
+
+constexpr int kFieldColumn = 17;
+constexpr int kTextLimit = 78, kValueLimit = 25;
+
+// Blanks the field from `column` up to the limit and puts the cursor back at its start, hidden.
+void WipeField(int row, int column, int limit) {
+  ShowCursor(false);
+  Locate(row, column);
+  PrintRepeat(0, limit - column);
+}
+
+// Keys that write nothing: extended keys and control characters other than the four the field
+// line acts on.
+bool Writable(const std::string& key) {
+  return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32;
+}
+
+}  // namespace
+
+void EditFieldLine(int row, int column, int limit) {
+  TextScreen& s = Screen();
+  for (;;) {
+    EditLine.clear();
+    Locate(row, column);
+    s.SetCursorShape(CursorShape::kBlock);
+    ShowCursor(true);
+    for (;;) {
+      if (s.CursorCol() >= limit) {
+        Beep();
+        WipeField(row, column, limit);
+        break;
+      }
+      const std::string key = WaitKey();
+      if (key == keys::kBackspace) {
+        const int x = s.CursorCol() > column ? s.CursorCol() - 1 : column;
+        Locate(row, x);
+        PrintRepeat(0, 1);
+        if (!EditLine.empty()) EditLine.pop_back();
+        Locate(row, x);
+      } else if (key == keys::kTab) {
+        WipeField(row, column, limit);
+        break;
+      } else if (key == keys::kEsc) {
+        EditAborted = 1;
+      } else if (key == keys::kEnter) {
+        if (EditLine.empty()) Tone(1400, 0.25);
+      } else if (Writable(key)) {
+        Print(key);
+        EditLine += key;
+      }
+      if (key == keys::kEsc || key == keys::kEnter) {
+        ShowCursor(false);
+        s.SetCursorShape(CursorShape::kNormal);
+        return;
+      }
+    }
+  }
+}
+
+void EditRecordForm() {
+  MouseHide();
+  Color(12, 0);
+  Locate(17, 1);
+  Print("Enter new data, Press [ENTER] to move to next field / [ESC] to Abort" +
+        std::string(18, ' '));
+  Locate(18, 1);
+  PrintRepeat(0, kScreenCols);
+  Color(11);
+  for (int field = 0; field < kFieldCount; ++field) {
+    const int row = 10 + field;
+    EditFieldLine(row, kFieldColumn, field == kValue ? kValueLimit : kTextLimit);
+    if (EditAborted == 1) {
+      EditAborted = 0;
+      DialogAnswer = "N";
+      MouseShow();
+      return;
+    }
+    if (!EditLine.empty()) {
+      EditedFields[field] = EditLine;
+      const int n = static_cast<int>(EditLine.size());
+      Locate(row, kFieldColumn + n);
+      PrintRepeat(0, 63 - n);
+      EditLine.clear();
+    }
+  }
+  MessageDialog("Save Edited Record?", 15, 3, kDialogYesNo);
+  MouseHide();
+}
+
+void SaveEditedRecord() {
+  for (int field = 0; field < kFieldCount; ++field) {
+    if (!EditedFields[field].empty()) RecordTexts[field] = EditedFields[field];
+    RecordBuffer.SetField(field, RecordTexts[field]);
+  }
+  Color(14);
+  Locate(19, 1);
+  PrintLine("Saving . . .");
+  WriteRecord(CurrentRecordNumber);
+  for (std::string& text : EditedFields) text.clear();
+  CloseDataFile();
+}
+
+}  // namespace songbin

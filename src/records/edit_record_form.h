@@ -1,0 +1,15 @@
+#pragma once
+namespace songbin {
+
+// Lets the user type a new text over each of the shown record's six fields in turn, then asks
+// "Save Edited Record?". Leaves DialogAnswer "Y" to save, "N" not to (also after Esc in a field);
+// the new texts are in EditedFields.
+void EditRecordForm();
+// Reads one field at (row, column): the text goes to EditLine, Esc sets EditAborted. The cursor
+// reaching `limit` wipes the field with the bell and starts it again.
+void EditFieldLine(int row, int column, int limit);
+// Writes the shown record back with the edited texts under CurrentRecordNumber and closes the
+// data file; the search then starts again from record 1.
+void SaveEditedRecord();
+
+}  // namespace songbin

@@ -1,0 +1,232 @@
+// The record browser and the end of a search.
+#include "records/record_browser.h"
+
+#include <cmath>
+#include <limits>
+
+#include "datafile/data_file.h"
+#include "platform/basic.h"
+#include "platform/codepage.h"
+#include "platform/numbers.h"
+#include "records/edit_record_form.h"
+#include "records/records_state.h"
+#include "ui/button.h"
+#include "ui/choice_dialog.h"
+#include "ui/mouse.h"
+
+namespace songbin {
+
+namespace {
+
+constexpr int kButtonRow = 17;
+constexpr int kButtonY = 8 * (kButtonRow - 1);  // the button row in the driver's units
+constexpr int kFieldColumn = 17;
+constexpr unsigned char kDoubleLine = 205;
+
+struct Command {
+  char key;
+  int column;
+  const char* caption;
+  int left, right;  // the horizontal positions a press picks it at, in the driver's units
+};
+// The Next zone begins one unit in, so a press on the first column of "[N]ext" does nothing.
+constexpr Command kCommands[] = {
+    {'N', 1, "[N]ext", 1, 72},
+    {'R', 15, "[R]emove", 112, 200},
+    {'E', 31, "[E]dit", 240, 312},
+    {'Q', 45, "[Q]uit", 352, 424},
+};
+
+const Command* CommandOf(const std::string& key) {
+  if (key.size() != 1) return nullptr;
+  for (const Command& c : kCommands)
+    if (c.key == key[0]) return &c;
+  return nullptr;
+}
+
+void DrawCommand(const Command& c, bool pressed) {
+  DrawButton(kButtonRow, c.column, c.caption, 0, 1, pressed ? 15 : 7, 8, pressed ? 1 : 0, 0);
+}
+
+void DrawRecord() {
+  Color(7, 0);
+  ClearWindow();
+  Locate(8, 1);
+  PrintLine("Record Number : " + NumberText(std::int64_t{CurrentRecordNumber}));
+  Color(14, 0);
+  Locate(8, 30);
+  Print("Total " + FieldNames[kValue] + " viewed records: ");
+  Color(11, 0);
+  Print(MoneyTotalText());
+  Color(13, 0);
+  Locate(9, 1);
+  PrintRepeat(kDoubleLine, kScreenCols);
+  for (int field = 0; field < kFieldCount; ++field) {
+    const int row = 10 + field;
+    Color(3, 0);
+    Locate(row, 1);
+    Print(FieldNames[field]);
+    Locate(row, 13);
+    Print(" :  ");
+    Color(15, 0);
+    Locate(row, kFieldColumn);
+    Print(RecordTexts[field]);
+  }
+  Color(13, 0);
+  Locate(16, 1);
+  PrintRepeat(kDoubleLine, kScreenCols);
+  for (const Command& c : kCommands) DrawCommand(c, false);
+}
+
+// Polls the mouse and the keyboard until a command is chosen.
+const Command& AwaitCommand() {
+  for (;;) {
+    int y = 0, x = 0, left = 0, right = 0;
+    MousePoll(y, x, left, right);
+    if (left == 0) {
+      BrowserKey = InKey();
+    } else if (y == kButtonY) {
+      for (const Command& c : kCommands)
+        if (c.left <= x && x <= c.right) BrowserKey = std::string(1, c.key);
+    }
+    if (const Command* c = CommandOf(UpperCase(BrowserKey))) return *c;
+  }
+}
+
+// The chosen button pressed, held while the left button is down, then raised again.
+void AnimateCommand(const Command& c) {
+  DrawCommand(c, true);
+  int y = 0, x = 0, left = 0, right = 0;
+  do {
+    MousePoll(y, x, left, right);
+  } while (left != 0);
+  DrawCommand(c, false);
+}
+
+void RemoveShownRecord() {
+  Color(14);
+  Locate(19, 1);
+  PrintLine("Saving Changes . . .");
+  RecordTexts[kTitle] = std::string(1, static_cast<char>(EmptyMark)) + " Empty";
+  for (int field = kArtist; field < kFieldCount; ++field) RecordTexts[field].clear();
+  for (int field = 0; field < kFieldCount; ++field)
+    RecordBuffer.SetField(field, RecordTexts[field]);
+  WriteRecord(CurrentRecordNumber);
+  Locate(10, 1);
+  PrintRepeat(0, kScreenCols);
+}
+
+BrowserOutcome Remove() {
+  MessageDialog("Remove Entry?", 15, 3, kDialogYesNo);
+  ViewPrint(5, 23);
+  if (DialogAnswer == "N") return BrowserOutcome::kRemoveDeclined;
+  RemoveShownRecord();
+  return BrowserOutcome::kRemoved;
+}
+
+BrowserOutcome Edit() {
+  // However the edit ends, its new texts are gone afterwards.
+  struct Forget {
+    ~Forget() {
+      for (std::string& text : EditedFields) text.clear();
+    }
+  } forget;
+  EditRecordForm();
+  ViewPrint(5, 23);
+  if (DialogAnswer == "N") return BrowserOutcome::kEditDeclined;
+  SaveEditedRecord();
+  return BrowserOutcome::kEditSaved;
+}
+
+template <typename T>
+T Saturated(long double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<long double>(std::numeric_limits<T>::max()))
+    return std::numeric_limits<T>::max();
+  if (value <= static_cast<long double>(std::numeric_limits<T>::min()))
+    return std::numeric_limits<T>::min();
+  return static_cast<T>(value);
+}
+
+}  // namespace
+
+void AddToTotals(std::string_view valueText) {
+  const double v = RecordValue(valueText);
+  const long double money =
+      std::nearbyint(static_cast<long double>(v) * 10000) + static_cast<long double>(MoneyTotal);
+  MoneyTotal = Saturated<std::int64_t>(money);
+  WholeTotal = Saturated<std::int32_t>(std::nearbyint(static_cast<long double>(v) + WholeTotal));
+}
+
+std::string MoneyTotalText() {
+  return MoneyTextOfUnits(MoneyTotal);
+}
+
+BrowserOutcome RecordBrowser() {
+  DrawRecord();
+  MouseShow();
+  const Command& command = AwaitCommand();
+  MouseHide();
+  Color(Screen().Foreground(), 0);
+  AnimateCommand(command);
+  switch (command.key) {
+    case 'E':
+      return Edit();
+    case 'Q':
+      return BrowserOutcome::kQuit;
+    case 'R':
+      return Remove();
+    default:
+      ViewPrint(5, 23);
+      return BrowserOutcome::kNext;
+  }
+}
+
+bool LimitTest() {
+  if (WholeTotal < kTotalLimit) return true;
+  ClearDialogLines();
+  DialogLines[2] = "Numeric Limit Exceeded";
+  ChoiceDialog(DialogLines, 10, 14, 14, 4, 0, kDialogOk, 1);
+  MatchFlag = false;
+  EndOfSearch(false);
+  return false;
+}
+
+void EndOfSearch(bool ranOut) {
+  if (ranOut) {
+    Color(Screen().Foreground(), 0);
+    Locate(19, 1);
+    PrintRepeat(0, kScreenCols);
+    CloseDataFile();
+    if (!MatchFlag) {
+      Locate(20, 1);
+      Color(12);
+      Print("   ");
+      Color(10);
+      Print(SearchText);
+      Color(12);
+      PrintLine(" = no more matches in " + CurrentFileName + " database");
+    }
+  }
+  Color(7, 0);
+  for (int row : {17, 18}) {
+    Locate(row, 1);
+    PrintRepeat(0, kScreenCols);
+  }
+  if (MatchFlag && CurrentRecordNumber == ScanRecordCount) {
+    Color(28, 0);
+    Locate(18, 1);
+    Print("** No More Matches **");
+  }
+  CloseDataFile();
+  ViewPrintAll();
+  Tone(1500, 1);
+  Color(16, 7);
+  Locate(25, 1);
+  PrintRepeat(0, kScreenCols);
+  Locate(25, 1);
+  Print("Press Any Key to return to main menu...");
+  WaitKey();
+}
+
+}  // namespace songbin

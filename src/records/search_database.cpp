@@ -1,0 +1,231 @@
+// The search: the search menu and prompt, then the scan of the data file from record 1 upward,
+// every match handed to the record browser. The search owns a recovery for its whole run: printer
+// failures are reported and the scan goes on at its loop test; a full disk, a corrupted file and
+// a bad name are reported and the search leaves for the main menu; anything else is fatal.
+#include "records/search_database.h"
+
+#include <cstdint>
+
+#include "datafile/data_file.h"
+#include "platform/basic.h"
+#include "platform/numbers.h"
+#include "records/print_database.h"
+#include "records/record_browser.h"
+#include "records/records_state.h"
+#include "records/search_match.h"
+#include "ui/error_recovery.h"
+#include "ui/mouse.h"
+#include "ui/popup_menu.h"
+
+namespace songbin {
+
+namespace {
+
+constexpr int kQuitToMain = 6;
+constexpr int kPromptRow = 18, kHintRow = 19, kProgressRow = 19;
+constexpr int kPromptColumn = 35;
+
+const RecoveryRule kPrinterRecovery[] = {
+    {kPrinterCodes, "Error! Printer not ready ", 14},
+};
+const RecoveryRule kSearchRecovery[] = {
+    {{codes::kDiskFull}, "Insufficient Drive Space", 14, 100},
+    {{codes::kInputPastEnd}, "Error! File Corrupted", 14},
+    {{codes::kBadFileName}, "Error! Bad file mode", 14},
+};
+
+void HintBar() {
+  Color(0, 7);
+  Locate(25, 1);
+  PrintRepeat(0, kScreenCols);
+}
+
+// The search menu; false when "QUIT to Main" was chosen.
+bool ChooseCategory() {
+  HintBar();
+  Locate(25, 1);
+  Print("Select a search category");
+  MenuItems items{};
+  for (int i = 0; i < 5; ++i) items[i] = FieldNames[i];
+  items[5] = "QUIT to Main";
+  PopupMenu(6, 10, 1, "Search Menu", 14, 1, items);
+  if (MenuChoice == kQuitToMain) return false;
+  SearchCategory = MenuChoice;
+  return true;
+}
+
+void AskSearchText() {
+  HintBar();
+  Color(14, 1);
+  Locate(kHintRow, 1);
+  Print("[ENTER] alone to view ALL records");
+  Color(7, 0);
+  Locate(kPromptRow, kPromptColumn);
+  PrintRepeat(0, 45);
+  Color(14, 1);
+  Locate(kPromptRow, 1);
+  Print("Enter string to be searched for:  ");
+  Color(14, 0);
+  Locate(kPromptRow, kPromptColumn);
+  SearchText = LineInput();
+  Color(0, 7);
+  Locate(25, 26);
+  Print("[F10] to print current record");
+}
+
+void ProgressLine(const char* blanks) {
+  Color(14, 0);
+  Locate(kProgressRow, 1);
+  Print("Searching . . .");
+  Print(NumberText(std::int64_t{CurrentRecordNumber}));
+  Print(blanks);
+}
+
+// The six record texts from RecordBuffer, each without its leading blanks.
+void TakeRecordTexts() {
+  for (int field = 0; field < kFieldCount; ++field) {
+    std::string& text = RecordTexts[field];
+    text = RecordBuffer.FieldText(field);
+    text.erase(0, text.find_first_not_of(' '));
+  }
+}
+
+bool IsMatch() {
+  if (SearchCategory < 1 || SearchCategory > 5) return false;
+  return FieldMatches(RecordTexts[SearchCategory - 1], SearchText);
+}
+
+// What the scan does after one record.
+enum class Step {
+  kEmpty,    // an empty record: the progress line, the next record
+  kGoOn,     // the limit test, the progress line, the next record
+  kAtOnce,   // the next record at once, or the end when this was the last
+  kRestart,  // a saved edit: the scan starts again from record 1
+  kLeave,    // the search is over
+};
+
+bool IsEmpty() {
+  return !RecordTexts[kTitle].empty() &&
+         static_cast<std::uint8_t>(RecordTexts[kTitle][0]) == EmptyMark;
+}
+
+// Reads the next record and, on a match, shows it in the browser.
+Step ScanOne() {
+  MatchFlag = false;
+  BrowserKey.clear();
+  ++CurrentRecordNumber;
+  ReadRecord(CurrentRecordNumber);
+  TakeRecordTexts();
+  M().keyboard.SetF10Handler(PrintCurrentRecord);
+  if (IsEmpty()) return Step::kEmpty;
+  if (!IsMatch()) return Step::kGoOn;
+  MatchFlag = true;
+  AddToTotals(RecordTexts[kValue]);
+  switch (RecordBrowser()) {
+    case BrowserOutcome::kNext:
+    case BrowserOutcome::kRemoved:
+      return Step::kGoOn;
+    case BrowserOutcome::kRemoveDeclined:
+    case BrowserOutcome::kEditDeclined:
+      return Step::kAtOnce;
+    case BrowserOutcome::kEditSaved:
+      return Step::kRestart;
+    case BrowserOutcome::kQuit:
+      break;
+  }
+  return Step::kLeave;
+}
+
+// Set while a printer failure's message shows: a failure then is not recovered again.
+bool reportingPrinterFailure = false;
+
+void ReportPrinterFailure(const SystemError& failure) {
+  struct Reporting {
+    Reporting() { reportingPrinterFailure = true; }
+    ~Reporting() { reportingPrinterFailure = false; }
+  } reporting;
+  Recover(failure, kPrinterRecovery);
+}
+
+bool IsPrinterFailure(const SystemError& failure) {
+  for (ErrorCode code : kPrinterCodes)
+    if (failure.code() == code) return true;
+  return false;
+}
+
+// One pass of the scan over records 1 to ScanRecordCount; true when a saved edit restarts it.
+bool ScanRecords() {
+  for (;;) {
+    if (CurrentRecordNumber >= ScanRecordCount) {
+      EndOfSearch(true);
+      return false;
+    }
+    Step step = Step::kLeave;
+    try {
+      step = ScanOne();
+    } catch (const SystemError& failure) {
+      if (!IsPrinterFailure(failure)) throw;
+      ReportPrinterFailure(failure);
+      continue;  // the loop test
+    }
+    switch (step) {
+      case Step::kEmpty:
+        ProgressLine("  ");
+        break;
+      case Step::kGoOn:
+        if (!LimitTest()) return false;
+        ProgressLine("  ");
+        break;
+      case Step::kAtOnce:
+        if (CurrentRecordNumber < ScanRecordCount) break;
+        EndOfSearch(false);
+        return false;
+      case Step::kRestart:
+        CloseDataFile();
+        return true;
+      case Step::kLeave:
+        return false;
+    }
+  }
+}
+
+// The text window, the first progress line, the record count and the F10 trap.
+void PrepareScan() {
+  ViewPrint(5, 23);
+  Color(7, 0);
+  ClearWindow();
+  ProgressLine("   ");
+  OpenDataFile();
+  ScanRecordCount = CountRecords();
+  CloseDataFile();
+  M().keyboard.EnableF10Trap();
+}
+
+void Scan() {
+  do {
+    MoneyTotal = 0;
+    WholeTotal = 0;
+    CurrentRecordNumber = 0;
+    OpenDataFile();
+  } while (ScanRecords());
+}
+
+}  // namespace
+
+void SearchDatabase() {
+  DataFileGuard dataFile;
+  try {
+    if (ChooseCategory()) {
+      AskSearchText();
+      PrepareScan();
+      Scan();
+    }
+  } catch (const SystemError& failure) {
+    if (reportingPrinterFailure || !Recover(failure, kSearchRecovery)) throw;
+  }
+  // The exit.
+  CloseDataFile();
+  MouseHide();
+}
+
+}  // namespace songbin
