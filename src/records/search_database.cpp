@@ -160,6 +160,7 @@ bool ScanRecords() {
       EndOfSearch(true);
       return false;
     }
+    ServicePoint();
     Step step = Step::kLeave;
     try {
       step = ScanOne();

@@ -181,6 +181,12 @@ void ScriptedBinding::Present(const TextScreen& screen, bool waiting) {
   lastVersion_ = screen.Version();
 }
 
+bool ScriptedBinding::ServiceDue() {
+  if (script_.empty() || script_.front().kind != Step::Kind::kEvent) return false;
+  const InputEvent& event = script_.front().event;
+  return event.kind == InputEvent::Kind::kKey && event.key == std::string("\0D", 2);
+}
+
 int ScriptedBinding::PendingChecks() const {
   return static_cast<int>(std::count_if(script_.begin(), script_.end(), [](const Step& step) {
     return step.kind == Step::Kind::kCheck;

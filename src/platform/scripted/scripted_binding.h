@@ -83,11 +83,10 @@ class ScriptedBinding : public Binding {
   // ---- Binding ----
   void Present(const TextScreen& screen, bool waiting) override;
   std::optional<InputEvent> NextEvent(int timeoutMs) override;
-  // Long work peeks at typed-ahead events (F10) but leaves a checkpoint for the program's next
-  // real request for input, so the checkpoint sees the screen of that request.
-  bool ServiceDue() override {
-    return !script_.empty() && script_.front().kind == Step::Kind::kEvent;
-  }
+  // Long work looks for F10 typed ahead; other events stay in the script for the program's next
+  // real request for input, so a script's keys, pauses and checkpoints meet the requests they
+  // were written for.
+  bool ServiceDue() override;
   bool PointerPresent() override { return pointerPresent; }
   std::int64_t MonotonicMs() override { return nowMs_; }
   LocalTime Now() override;
