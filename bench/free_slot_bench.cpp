@@ -7,42 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "bench_file.h"
 #include "datafile/data_file.h"
-#include "platform/machine.h"
-#include "platform/scripted/scripted_binding.h"
 #include "records/add_records.h"
-#include "shell/program.h"
-#include "support/record_bytes.h"
-#include "support/temp_dir.h"
 
 namespace songbin {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kFullFile = 32000;
-
-// A temporary directory holding MUSIC1.DAT with `records` full records, as the current directory,
-// and a machine on the scripted binding.
-class BenchFile {
- public:
-  explicit BenchFile(int records) {
-    temp_.Write("MUSIC1.DAT", testing::RecordsBytes(records));
-    machine_ = std::make_unique<Machine>(binding_);
-    InstallMachine(machine_.get());
-    ResetProgramState();
-  }
-  ~BenchFile() {
-    CloseDataFile();
-    InstallMachine(nullptr);
-  }
-  ScriptedBinding& script() { return binding_; }
-
- private:
-  testing::TempDir temp_{"songbin-bench", testing::TempDir::Enter::kYes};
-  ScriptedBinding binding_;
-  std::unique_ptr<Machine> machine_;
-};
 
 void BM_FindFreeSlot(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));

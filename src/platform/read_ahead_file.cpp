@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <span>
 
 namespace songbin {
 
@@ -62,9 +63,9 @@ class ReadAheadFile final : public RecordFile {
 
   void Fill(std::int64_t offset) {
     Drop();
-    block_.resize(kReadAheadBytes);
-    const std::size_t got = file_->ReadAt(offset, block_);
-    block_.resize(got);
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kReadAheadBytes);
+    const std::size_t got = file_->ReadAt(offset, std::span(buffer_.get(), kReadAheadBytes));
+    block_ = std::span(buffer_.get(), got);
     start_ = offset;
     atEnd_ = got < kReadAheadBytes;
     valid_ = true;
@@ -72,13 +73,14 @@ class ReadAheadFile final : public RecordFile {
 
   void Drop() {
     valid_ = false;
-    block_.clear();
+    block_ = {};
     start_ = 0;
     atEnd_ = false;
   }
 
   std::unique_ptr<RecordFile> file_;
-  std::vector<std::uint8_t> block_;
+  std::unique_ptr<std::uint8_t[]> buffer_;  // kReadAheadBytes, allocated at the first read
+  std::span<std::uint8_t> block_;           // what the last read of the file brought
   std::int64_t start_ = 0;
   bool atEnd_ = false;
   bool valid_ = false;

@@ -107,8 +107,19 @@ void TextScreen::PrintChar(std::uint8_t ch) {
   Touch(drawn_);
 }
 
+// A row's worth at a time: the scan writes its progress line once per record.
 void TextScreen::Print(std::string_view bytes) {
-  for (char ch : bytes) PrintChar(static_cast<std::uint8_t>(ch));
+  const auto fg = static_cast<std::uint8_t>(fg_), bg = static_cast<std::uint8_t>(bg_);
+  while (!bytes.empty()) {
+    Cursor& c = cursor_[drawn_];
+    if (c.col > kScreenCols) AdvanceRow();
+    const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(kScreenCols + 1 - c.col));
+    Cell* cell = &pages_[drawn_][c.row - 1][c.col - 1];
+    for (std::size_t i = 0; i < n; ++i) cell[i] = Cell{static_cast<std::uint8_t>(bytes[i]), fg, bg};
+    c.col += static_cast<int>(n);
+    bytes.remove_prefix(n);
+  }
+  Touch(drawn_);
 }
 
 void TextScreen::Repeat(std::uint8_t ch, int count) {

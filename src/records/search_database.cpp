@@ -4,6 +4,7 @@
 // a bad name are reported and the search leaves for the main menu; anything else is fatal.
 #include "records/search_database.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "datafile/data_file.h"
@@ -83,10 +84,11 @@ void ProgressLine(const char* blanks) {
 
 // The six record texts from RecordBuffer, each without its leading blanks.
 void TakeRecordTexts() {
+  const auto* bytes = reinterpret_cast<const char*>(RecordBuffer.bytes.data());
   for (int field = 0; field < kFieldCount; ++field) {
-    std::string& text = RecordTexts[field];
-    text = RecordBuffer.FieldText(field);
-    text.erase(0, text.find_first_not_of(' '));
+    const std::string_view text(bytes + field * kFieldLength, kFieldLength);
+    const std::size_t first = std::min(text.find_first_not_of(' '), text.size());
+    RecordTexts[field].assign(text.substr(first));
   }
 }
 
