@@ -18,8 +18,13 @@ const RecoveryRule kCurrentRecordRecovery[] = {
 
 }  // namespace
 
-// Runs from the F10 trap, in the middle of whatever operation was interrupted.
+// Runs from the F10 trap, in the middle of whatever operation was interrupted, which then
+// carries on where it was: its cursor and colours are as it left them, so a field being typed
+// goes on at its place.
 void PrintCurrentRecord() {
+  const TextScreen& s = Screen();
+  const int row = s.CursorRow(), col = s.CursorCol();
+  const int fg = s.Foreground(), bg = s.Background();
   try {
     PrinterPort& printer = M().printer;
     printer.Name(PrinterDevice);
@@ -32,6 +37,8 @@ void PrintCurrentRecord() {
     if (!Recover(e, kCurrentRecordRecovery)) throw;
   }
   ViewPrint(5, 23);
+  Locate(row, col);
+  Color(fg, bg);
 }
 
 }  // namespace songbin

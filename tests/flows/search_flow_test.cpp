@@ -564,7 +564,52 @@ TEST_F(SearchFlow, FieldLimitsWipeTheFieldWithTheBellAndBackspaceStopsAtItsStart
   EXPECT_EQ(ReadFile("MUSIC1.DAT"), RecordBytes("Shor", "Tabbed", "1969", "Rock", "LP", "\"5\""));
 }
 
+TEST_F(SearchFlow, F10DuringAnEditPrintsTheRecordAsReadAndTypingGoesOnInPlace) {
+  WriteItems({kAbbey});
+  script().FailPrinter(codes::kOutOfPaper);
+  Search(1, "");
+  Command("e");
+  script().Type("Ab").Key(keys::Extended(keys::kScanF10));
+  Answer(keys::kEnter);  // the printer's message
+  script().Type("c");
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(Text(s, 0, 10, 17, 22), "Abcey ") << "typed over the old text";
+    EXPECT_EQ(Colours(s, 0, 10, 17, 19), Repeated("b0", 3));
+    EXPECT_EQ(s.CursorRowOf(0), 10);
+    EXPECT_EQ(s.CursorColOf(0), 20);
+    EXPECT_EQ(Text(s, 0, 5, 1, 10), std::string(10, ' '));
+  });
+  script().Enter();
+  for (int i = 0; i < 5; ++i) script().Enter();
+  Answer("y");
+  script().Checkpoint([](const TextScreen&) {});
+  Command("q");
+  Run();
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"),
+            RecordBytes("Abc", "The Beatles", "1969", "Rock", "LP", "25.00"));
+}
+
 // ---- failures ----
+
+TEST_F(SearchFlow, ADiskFullWhileSavingAnEditLeavesWithTheRecordAsItWas) {
+  WriteItems({kAbbey});
+  script().FailFile(FileOp::kWrite, codes::kDiskFull);
+  Search(1, "");
+  Command("e");
+  script().Type("New").Enter();
+  for (int i = 0; i < 5; ++i) script().Enter();
+  Answer("y");
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(Text(s, 1, 11, 28, 51), "Insufficient Drive Space");
+    EXPECT_EQ(Text(s, 1, 19, 1, 12), "Saving . . .");
+    EXPECT_EQ(Colours(s, 1, 19, 1, 12), Repeated("e8", 12));
+  });
+  Answer(keys::kEnter);
+  Run();
+  EXPECT_FALSE(DataFileOpen());
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"), kAbbey.Bytes());
+  for (const std::string& text : EditedFields) EXPECT_EQ(text, "");
+}
 
 TEST_F(SearchFlow, ADiskFullDuringARemovalReportsInsufficientDriveSpaceAndLeaves) {
   WriteItems({kAbbey, kBlue});
