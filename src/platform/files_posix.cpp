@@ -36,6 +36,27 @@ void IgnoreFileSizeSignal() {
   });
 }
 
+struct Written {
+  std::size_t done;  // how much of the data is in the file
+  int err;           // 0 when all of it is
+};
+
+// Writes as much of `data` at `offset` as the file takes.
+Written WriteAll(int fd, std::int64_t offset, std::span<const std::uint8_t> data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = pwrite(fd, data.data() + done, data.size() - done,
+                             static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      // A write that makes no progress has found no room.
+      return {done, n < 0 ? errno : ENOSPC};
+    }
+  }
+  return {done, 0};
+}
+
 class PosixRecordFile final : public RecordFile {
  public:
   PosixRecordFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
@@ -83,21 +104,11 @@ class PosixRecordFile final : public RecordFile {
     if (!replaced.empty() && ReadAt(offset, replaced) != replaced.size())
       replaced.clear();  // the file shrank behind the program's back: nothing to put back
     written_ = true;
-    std::size_t done = 0;
-    while (done < data.size()) {
-      const ssize_t n = pwrite(fd_, data.data() + done, data.size() - done,
-                               static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-      if (n > 0) {
-        done += static_cast<std::size_t>(n);
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      // A write that makes no progress has found no room.
-      const int err = n < 0 ? errno : ENOSPC;
-      PutBack(offset, std::span(replaced).first(std::min(done, replaced.size())));
-      if (offset + static_cast<std::int64_t>(data.size()) > oldLength) CutBack(oldLength);
-      Fail(err, "writing", path_);
-    }
+    const Written written = WriteAll(fd_, offset, data);
+    if (written.err == 0) return;
+    PutBack(offset, std::span(replaced).first(std::min(written.done, replaced.size())));
+    if (offset + static_cast<std::int64_t>(data.size()) > oldLength) CutBack(oldLength);
+    Fail(written.err, "writing", path_);
   }
 
   void Close() override {
@@ -116,16 +127,7 @@ class PosixRecordFile final : public RecordFile {
   // is either wholly new or wholly old.
   void PutBack(std::int64_t offset, std::span<const std::uint8_t> old) {
     const int saved = errno;
-    std::size_t done = 0;
-    while (done < old.size()) {
-      const ssize_t n = pwrite(fd_, old.data() + done, old.size() - done,
-                               static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-      if (n > 0) {
-        done += static_cast<std::size_t>(n);
-      } else if (n == 0 || errno != EINTR) {
-        break;
-      }
-    }
+    WriteAll(fd_, offset, old);
     errno = saved;
   }
 
