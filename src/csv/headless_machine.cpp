@@ -1,0 +1,31 @@
+// The data file layer on a machine without a terminal.
+#include "csv/headless_machine.h"
+
+#include "datafile/data_file.h"
+#include "platform/error.h"
+
+namespace songbin::csv {
+
+HeadlessMachine::HeadlessMachine(const std::string& path, std::string bytes)
+    : path_(path), previous_(InstalledMachine()) {
+  files_.Image(path) = std::move(bytes);
+  InstallMachine(&machine_);
+  ResetDataFileState();
+  CurrentFile = path;
+  CurrentFileName = path;
+}
+
+HeadlessMachine::~HeadlessMachine() {
+  try {
+    CloseDataFile();
+  } catch (const SystemError&) {
+    // A file in memory has nothing to flush.
+  }
+  InstallMachine(previous_);
+}
+
+const std::string& HeadlessMachine::Image() {
+  return files_.Image(path_);
+}
+
+}  // namespace songbin::csv
