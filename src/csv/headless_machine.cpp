@@ -1,13 +1,16 @@
 // The data file layer on a machine without a terminal.
 #include "csv/headless_machine.h"
 
-#include "datafile/data_file.h"
 #include "platform/error.h"
 
 namespace songbin::csv {
 
 HeadlessMachine::HeadlessMachine(const std::string& path, std::string bytes)
-    : path_(path), previous_(InstalledMachine()) {
+    : path_(path),
+      previous_(InstalledMachine()),
+      savedBuffer_(RecordBuffer),
+      savedFile_(CurrentFile),
+      savedFileName_(CurrentFileName) {
   files_.Image(path) = std::move(bytes);
   InstallMachine(&machine_);
   ResetDataFileState();
@@ -21,6 +24,9 @@ HeadlessMachine::~HeadlessMachine() {
   } catch (const SystemError&) {
     // A file in memory has nothing to flush.
   }
+  RecordBuffer = savedBuffer_;
+  CurrentFile = savedFile_;
+  CurrentFileName = savedFileName_;
   InstallMachine(previous_);
 }
 

@@ -2,9 +2,10 @@
 // The data file layer without a terminal: a machine on the headless binding, its files held in
 // memory, installed while the object lives. A command loads a data file's bytes into it, works
 // with OpenDataFile, FindFreeSlot, ReadRecord and WriteRecord as the program does, and saves the
-// image when all went well.
+// image when all went well. The data file layer's shared state is given back as it was.
 #include <string>
 
+#include "datafile/data_file.h"
 #include "platform/headless/headless_binding.h"
 #include "platform/headless/memory_files.h"
 #include "platform/machine.h"
@@ -28,6 +29,9 @@ class HeadlessMachine {
   HeadlessBinding binding_{files_};
   Machine machine_{binding_};
   Machine* previous_;
+  ItemRecord savedBuffer_;
+  std::string savedFile_;
+  std::string savedFileName_;
 };
 
 }  // namespace songbin::csv
