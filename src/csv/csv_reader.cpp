@@ -17,15 +17,15 @@ int NoSpaces(unsigned char) {
 
 class Reader {
  public:
-  Reader() { Start(); }
+  explicit Reader(const std::function<bool(const CsvRow&)>& take) : take_(take) { Start(); }
   ~Reader() { csv_free(&parser_); }
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 
-  std::vector<CsvRow> Read(std::string_view text) {
+  void Read(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::size_t pos = 0;
-    while (pos < text.size()) {
+    while (pos < text.size() && !stopped_) {
       std::size_t end = text.find('\n', pos);
       end = end == std::string_view::npos ? text.size() : end + 1;
       const std::string_view part = text.substr(pos, end - pos);
@@ -38,8 +38,8 @@ class Reader {
                     this) != part.size())
         Malformed();
     }
+    if (stopped_) return;
     if (csv_fini(&parser_, &Reader::OnField, &Reader::OnRowEnd, this) != 0) Malformed();
-    return std::move(rows_);
   }
 
  private:
@@ -59,8 +59,9 @@ class Reader {
   }
 
   void EndRow() {
-    rows_.push_back(std::move(row_));
-    row_ = CsvRow{};
+    if (!stopped_ && !take_(row_)) stopped_ = true;
+    row_.fields.clear();
+    row_.malformed = false;
     row_.line = line_;  // a row that starts after a carriage return inside a line
     atRowStart_ = true;
   }
@@ -71,7 +72,8 @@ class Reader {
   static void OnRowEnd(int, void* self) { static_cast<Reader*>(self)->EndRow(); }
 
   csv_parser parser_{};
-  std::vector<CsvRow> rows_;
+  const std::function<bool(const CsvRow&)>& take_;
+  bool stopped_ = false;
   CsvRow row_;
   int line_ = 0;  // the line being read
   bool atRowStart_ = true;
@@ -79,8 +81,17 @@ class Reader {
 
 }  // namespace
 
+void ForEachCsvRow(std::string_view text, const std::function<bool(const CsvRow&)>& take) {
+  Reader(take).Read(text);
+}
+
 std::vector<CsvRow> ReadCsvRows(std::string_view text) {
-  return Reader().Read(text);
+  std::vector<CsvRow> rows;
+  ForEachCsvRow(text, [&](const CsvRow& row) {
+    rows.push_back(row);
+    return true;
+  });
+  return rows;
 }
 
 }  // namespace songbin::csv

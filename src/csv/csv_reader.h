@@ -2,6 +2,7 @@
 // The rows of a CSV text (RFC 4180), each with the line it starts on. Blanks are part of a field
 // wherever they stand; a line may end in "\n" or "\r\n"; a byte-order mark at the start is
 // dropped; empty lines are no rows.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ struct CsvRow {
   // closed. The row holds what was read up to there; parsing goes on at the next line.
   bool malformed = false;
 };
+
+// Hands each row to `take` as soon as it is read, until `take` returns false.
+void ForEachCsvRow(std::string_view text, const std::function<bool(const CsvRow&)>& take);
 
 std::vector<CsvRow> ReadCsvRows(std::string_view text);
 

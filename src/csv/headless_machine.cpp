@@ -5,13 +5,15 @@
 
 namespace songbin::csv {
 
-HeadlessMachine::HeadlessMachine(const std::string& path, std::string bytes)
+HeadlessMachine::HeadlessMachine(const std::string& path, std::string bytes, std::size_t growth)
     : path_(path),
       previous_(InstalledMachine()),
       savedBuffer_(RecordBuffer),
       savedFile_(CurrentFile),
       savedFileName_(CurrentFileName) {
-  files_.Image(path) = std::move(bytes);
+  std::string& image = files_.Image(path);
+  image = std::move(bytes);
+  image.reserve(image.size() + growth);
   InstallMachine(&machine_);
   ResetDataFileState();
   CurrentFile = path;

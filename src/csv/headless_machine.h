@@ -14,8 +14,9 @@ namespace songbin::csv {
 
 class HeadlessMachine {
  public:
-  // Installs the machine, with `path` as the current data file holding `bytes`.
-  HeadlessMachine(const std::string& path, std::string bytes);
+  // Installs the machine, with `path` as the current data file holding `bytes`, with room for
+  // `growth` more bytes.
+  HeadlessMachine(const std::string& path, std::string bytes, std::size_t growth = 0);
   ~HeadlessMachine();
   HeadlessMachine(const HeadlessMachine&) = delete;
   HeadlessMachine& operator=(const HeadlessMachine&) = delete;

@@ -1,6 +1,8 @@
 // songbin-csv import.
 #include "csv/import_csv.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -38,48 +40,49 @@ class Import {
     Note(line, "bad row: " + what);
     ++tally_.bad;
   }
-  bool Columns(const std::vector<CsvRow>& rows, ColumnMap& map, std::size_t& first);
-  void AddRows(const std::vector<CsvRow>& rows, std::size_t first, ColumnMap map);
-  void AddRow(const CsvRow& row, RowRecord& converted);
+  bool Header(const CsvRow& header);
+  void UseColumns(ColumnMap map);
+  void AddRow(const CsvRow& row);
+  void Store(const CsvRow& row, const RowRecord& converted);
   int Summary(bool written);
 
   const ImportOptions& options_;
   std::ostream& err_;
+  std::optional<RowConverter> converter_;
   Tally tally_;
   std::int32_t scanPosition_ = 0;
   bool full_ = false;
 };
 
-// The header row names the columns, unless the command line does.
-bool Import::Columns(const std::vector<CsvRow>& rows, ColumnMap& map, std::size_t& first) {
-  first = 0;
-  if (options_.columns) {
-    map = *options_.columns;
-  } else if (!rows.empty()) {
-    first = 1;
-    if (rows[0].malformed) {
-      Note(rows[0].line, "malformed quote in the header row");
-      return false;
-    }
-    map = MapHeader(rows[0].fields);
-    if (!map.HasField(kTitle)) {
-      Note(rows[0].line,
-           "the header row names no Title column (give the columns with --columns for a file "
-           "without a header)");
-      return false;
-    }
-  }
+void Import::UseColumns(ColumnMap map) {
   if (!map.ignored.empty()) {
     std::string names;
     for (const std::string& name : map.ignored) names += (names.empty() ? "" : ", ") + name;
     err_ << "songbin-csv: columns ignored: " << names << '\n';
   }
+  converter_.emplace(std::move(map));
+}
+
+// The header row names the columns, unless the command line does.
+bool Import::Header(const CsvRow& header) {
+  if (header.malformed) {
+    Note(header.line, "malformed quote in the header row");
+    return false;
+  }
+  ColumnMap map = MapHeader(header.fields);
+  if (!map.HasField(kTitle)) {
+    Note(header.line,
+         "the header row names no Title column (give the columns with --columns for a file "
+         "without a header)");
+    return false;
+  }
+  UseColumns(std::move(map));
   return true;
 }
 
 // Each record goes where the entry form would put it: the data file is opened afresh and
 // FindFreeSlot carries its scan position from one record to the next.
-void Import::AddRow(const CsvRow& row, RowRecord& converted) {
+void Import::Store(const CsvRow& row, const RowRecord& converted) {
   if (!full_) {
     OpenDataFile();
     const std::int32_t slot = FindFreeSlot(scanPosition_);
@@ -99,24 +102,17 @@ void Import::AddRow(const CsvRow& row, RowRecord& converted) {
   Bad(row.line, "the data file is full (32000 records)");
 }
 
-void Import::AddRows(const std::vector<CsvRow>& rows, std::size_t first, ColumnMap map) {
-  RowConverter converter(std::move(map));
-  DataFileGuard guard;
-  OpenDataFile();
-  if (CountRecords() > RecordCapacity)
-    throw std::runtime_error(CurrentFile + ": File too large (more than 32000 records)");
-  for (std::size_t i = first; i < rows.size(); ++i) {
-    ++tally_.rowsRead;
-    RowRecord converted = converter.Convert(rows[i]);
-    if (!converted.faults.empty()) {
-      std::string what;
-      for (const std::string& fault : converted.faults) what += (what.empty() ? "" : "; ") + fault;
-      Bad(rows[i].line, what);
-      continue;
-    }
-    for (const std::string& change : converted.changes) Note(rows[i].line, change);
-    AddRow(rows[i], converted);
+void Import::AddRow(const CsvRow& row) {
+  ++tally_.rowsRead;
+  const RowRecord converted = converter_->Convert(row);
+  if (!converted.faults.empty()) {
+    std::string what;
+    for (const std::string& fault : converted.faults) what += (what.empty() ? "" : "; ") + fault;
+    Bad(row.line, what);
+    return;
   }
+  for (const std::string& change : converted.changes) Note(row.line, change);
+  Store(row, converted);
 }
 
 int Import::Summary(bool written) {
@@ -136,17 +132,31 @@ int Import::Summary(bool written) {
   return refused ? 1 : 0;
 }
 
+// The rows are converted and stored as they are read; the data file is written once, at the end,
+// when no row was bad.
 int Import::Run() {
   const FileImage csvFile = ReadWholeFile(options_.csvPath);
   if (!csvFile.existed) throw SystemError(codes::kFileNotFound, "opening " + options_.csvPath);
-  const std::vector<CsvRow> rows = ReadCsvRows(csvFile.bytes);
-  ColumnMap map;
-  std::size_t first = 0;
-  if (!Columns(rows, map, first)) return 1;
-
   FileImage data = ReadWholeFile(options_.dataPath);
-  HeadlessMachine machine(options_.dataPath, std::move(data.bytes));
-  AddRows(rows, first, std::move(map));
+  const std::size_t lines =
+      static_cast<std::size_t>(std::count(csvFile.bytes.begin(), csvFile.bytes.end(), '\n') + 1);
+  HeadlessMachine machine(options_.dataPath, std::move(data.bytes),
+                          std::min<std::size_t>(lines, RecordCapacity) * kRecordLength);
+  DataFileGuard guard;
+  OpenDataFile();
+  if (CountRecords() > RecordCapacity)
+    throw std::runtime_error(CurrentFile + ": File too large (more than 32000 records)");
+  if (options_.columns) UseColumns(*options_.columns);
+  bool headerFits = true;
+  ForEachCsvRow(csvFile.bytes, [&](const CsvRow& row) {
+    if (converter_) {
+      AddRow(row);
+      return true;
+    }
+    return headerFits = Header(row);
+  });
+  if (!headerFits) return 1;
+  CloseDataFile();
   if ((tally_.bad > 0 && !options_.skipBad) || options_.dryRun) return Summary(false);
   const bool write = tally_.added > 0 || !data.existed;
   if (write) ReplaceFile(options_.dataPath, machine.Image(), data);

@@ -1,5 +1,6 @@
 // songbin-csv: a SONGBIN collection in from a CSV file and out to one, without a terminal.
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ constexpr int kUsageError = 2;
 
 int main(int argc, char** argv) {
   using namespace songbin::csv;
+  // An import may report thousands of changed fields: one write a line would cost more than the
+  // import itself. Whatever is buffered goes out at the exit.
+  std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
   CLI::App app{"Brings a music collection into a SONGBIN data file from a CSV file, and out again.",
                "songbin-csv"};
   app.set_version_flag("--version", "songbin-csv " SONGBIN_VERSION);
