@@ -1,6 +1,7 @@
 // songbin-csv export.
 #include "csv/export_csv.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "csv/file_image.h"
@@ -60,6 +61,9 @@ int ExportCsv(const ExportOptions& options, std::ostream& out, std::ostream& err
       out.flush();
       if (!out) throw std::runtime_error("writing standard output failed");
     } else {
+      std::error_code ec;
+      if (std::filesystem::equivalent(options.outPath, options.dataPath, ec))
+        throw std::runtime_error(options.outPath + " is the data file itself: nothing written");
       ReplaceFile(options.outPath, csv, ReadWholeFile(options.outPath));
     }
     return 0;

@@ -94,6 +94,8 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const FileImag
   std::error_code ec;
   const fs::path target =
       old.existed && fs::is_symlink(path, ec) ? fs::canonical(path, ec) : fs::path(path);
+  // A file its owner made read-only stays as it is, as it would for the program.
+  if (old.existed && ::access(target.c_str(), W_OK) != 0) Fail(errno, "writing " + path);
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   NewFile file;
   file.path = (dir / ("." + target.filename().string() + ".XXXXXX")).string();

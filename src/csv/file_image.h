@@ -24,7 +24,8 @@ FileImage ReadWholeFile(const std::string& path);
 // Writes `bytes` to a new file in the same directory (beside the file a symbolic link names),
 // flushes it to the disk, gives it the permissions and, where it may, the owner of `old` (or the
 // permissions a new file gets), renames it over the old one and flushes the directory. On any
-// failure the new file is removed and the old one is as it was.
+// failure the new file is removed and the old one is as it was. An old file that may not be
+// written is not replaced either.
 void ReplaceFile(const std::string& path, std::string_view bytes, const FileImage& old);
 
 }  // namespace songbin::csv

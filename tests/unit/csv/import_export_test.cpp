@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -211,6 +212,37 @@ TEST_F(CsvCommand, AFullDiskDuringAnImportLeavesTheOldFileWhole) {
   EXPECT_EXIT(importUnderTheLimit(), ::testing::ExitedWithCode(1), "Disk full; nothing written");
   EXPECT_EQ(Read("MUSIC1.DAT"), before);
   EXPECT_EQ(Files(), (std::vector<std::string>{"MUSIC1.DAT", "in.csv"}));
+}
+
+// Run by the superuser, the child gives up its rights first, since permissions do not bind the
+// superuser. The directory would let anyone rename over the file; the file itself says no.
+TEST_F(CsvCommand, AReadOnlyDataFileIsNotReplaced) {
+  const std::string before = RecordsBytes(2);
+  Write("MUSIC1.DAT", before);
+  Write("in.csv", "Title\nNew\n");
+  fs::permissions(temp_.path(), fs::perms::all);
+  fs::permissions(Path("MUSIC1.DAT"), fs::perms(0444));
+  fs::permissions(Path("in.csv"), fs::perms(0444));
+  const auto importAsAUser = [&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    std::ostringstream err;
+    const int status = ImportCsv({Path("in.csv"), Path("MUSIC1.DAT"), {}, false, false}, err);
+    std::fputs(err.str().c_str(), stderr);
+    _exit(status);
+  };
+  EXPECT_EXIT(importAsAUser(), ::testing::ExitedWithCode(1), "Permission denied");
+  EXPECT_EQ(Read("MUSIC1.DAT"), before);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"MUSIC1.DAT", "in.csv"}));
+}
+
+TEST_F(CsvCommand, ExportNeverWritesOverTheDataFile) {
+  const std::string before = RecordsBytes(2);
+  Write("MUSIC1.DAT", before);
+  std::ostringstream out;
+  EXPECT_EQ(ExportCsv({Path("MUSIC1.DAT"), Path("MUSIC1.DAT")}, out, err_), 1);
+  EXPECT_EQ(Read("MUSIC1.DAT"), before);
+  EXPECT_EQ(ExportCsv({Path("MUSIC1.DAT"), Path("out.csv")}, out, err_), 0) << err_.str();
+  EXPECT_EQ(Read("out.csv").substr(0, 7), "Record,");
 }
 
 }  // namespace
