@@ -16,6 +16,10 @@ if [ -f "$albums" ]; then
     "1,In The Wee Small Hours,Frank Sinatra,1955,Jazz; Pop,,") || fail "export starts: $(head -2 back.csv)"
   expect_status 0 "$SONGBIN_CSV" export
   cmp "$WORK/out" back.csv || fail "standard output and -o differ"
+  # The export imports into the same records, byte for byte.
+  expect_status 0 "$SONGBIN_CSV" import back.csv AGAIN.DAT
+  cmp MUSIC1.DAT AGAIN.DAT || fail "the export does not import into the same records"
+  rm AGAIN.DAT
 else
   echo "no $albums: the albums import is not tried"
 fi
