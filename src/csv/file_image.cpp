@@ -52,22 +52,28 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-FileImage ReadWholeFile(const std::string& path) {
+// Opened without waiting (a pipe with no writer would hold the command up), then read waiting.
+FileImage ReadWholeFile(const std::string& path, Readable readable) {
   FileImage image;
   if (path.empty() || path.find('\0') != std::string::npos)
     throw SystemError(codes::kBadFileName, "opening \"" + path + "\"");
-  int fd;
-  do {
+  const bool standardInput = readable == Readable::kPipesToo && path == "-";
+  int fd = standardInput ? STDIN_FILENO : -1;
+  while (fd < 0) {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 || errno != EINTR) break;
+  }
   if (fd < 0) {
     if (errno == ENOENT) return image;
     Fail(errno, "opening " + path);
   }
-  NewFile guard{fd, {}, true};
+  NewFile guard{standardInput ? -1 : fd, {}, true};
   struct stat st {};
   if (::fstat(fd, &st) != 0) Fail(errno, "opening " + path);
-  if (!S_ISREG(st.st_mode)) Fail(S_ISDIR(st.st_mode) ? EISDIR : ESPIPE, "opening " + path);
+  const bool pipe = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+  if (!S_ISREG(st.st_mode) && !(pipe && readable == Readable::kPipesToo))
+    Fail(S_ISDIR(st.st_mode) ? EISDIR : ESPIPE, "opening " + path);
+  if (!standardInput) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   image.existed = true;
   image.mode = st.st_mode & 07777;
   image.owner = st.st_uid;

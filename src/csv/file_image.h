@@ -17,9 +17,13 @@ struct FileImage {
   gid_t group = 0;
 };
 
-// The file at `path`, or an image that did not exist when there is none. Anything but a
-// regular file is refused.
-FileImage ReadWholeFile(const std::string& path);
+// What may be read: regular files only (a data file), or pipes too (a CSV file, "-" being
+// standard input).
+enum class Readable { kRegularFiles, kPipesToo };
+
+// The file at `path`, or an image that did not exist when there is none. Anything else than what
+// `readable` allows is refused.
+FileImage ReadWholeFile(const std::string& path, Readable readable = Readable::kRegularFiles);
 
 // Writes `bytes` to a new file in the same directory (beside the file a symbolic link names),
 // flushes it to the disk, gives it the permissions and, where it may, the owner of `old` (or the

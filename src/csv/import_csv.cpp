@@ -135,7 +135,7 @@ int Import::Summary(bool written) {
 // The rows are converted and stored as they are read; the data file is written once, at the end,
 // when no row was bad.
 int Import::Run() {
-  const FileImage csvFile = ReadWholeFile(options_.csvPath);
+  const FileImage csvFile = ReadWholeFile(options_.csvPath, Readable::kPipesToo);
   if (!csvFile.existed) throw SystemError(codes::kFileNotFound, "opening " + options_.csvPath);
   FileImage data = ReadWholeFile(options_.dataPath);
   const std::size_t lines =

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   importCommand->add_flag("--dry-run", importOptions.dryRun, "Reports, and writes nothing.");
   importCommand->add_flag("--skip-bad", importOptions.skipBad,
                           "Imports the good rows and lists the bad ones.");
-  importCommand->add_option("CSV", importOptions.csvPath, "The CSV file.")
+  importCommand->add_option("CSV", importOptions.csvPath, "The CSV file (- for standard input).")
       ->required()
       ->option_text(" ");
   importCommand

@@ -34,6 +34,10 @@ grep -qx "bad.csv:3: bad row: Value longer than 7 characters (\"12345678\")" "$W
 expect_status 0 "$SONGBIN_CSV" import --skip-bad bad.csv OTHER.DAT
 [ "$(stat -c %s OTHER.DAT)" -eq 360 ] || fail "--skip-bad did not store the good row"
 
+# Standard input as the CSV file.
+printf 'Title\nPiped in\n' | "$SONGBIN_CSV" import - PIPED.DAT 2>"$WORK/err" || fail "import -: $(cat "$WORK/err")"
+[ "$(head -c 8 PIPED.DAT)" = "Piped in" ] || fail "import - stored: $(head -c 60 PIPED.DAT)"
+
 # Usage errors, help and version.
 for args in "" "frobnicate" "import" "import --columns Title,Label bad.csv" "export --bogus" \
   "export a b"; do
