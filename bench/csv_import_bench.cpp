@@ -1,0 +1,84 @@
+// songbin-csv import of 32,000 rows into an empty data file, against `wc -l` of the same file:
+// reading, parsing, converting and storing every row, set beside only counting its lines.
+//
+//   ./build/songbin_bench --benchmark_filter='ImportCsv|WcLines'
+//
+// The rows are those of the albums list in the shared data folder, over and over (their titles,
+// long ones and ones with characters to transliterate among them), or made up when it is not
+// there. BM_ImportCsv runs in the process; BM_WcLines starts `wc -l`, as a user would.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "csv/columns.h"
+#include "csv/import_csv.h"
+#include "support/temp_dir.h"
+
+namespace songbin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRows = 32000;
+const char* const kColumns = "Title,Artist,Release Year,,,,Style";
+
+std::string ThirtyTwoThousandRows() {
+  std::ifstream albums(fs::path(SONGBIN_SHARED_DATA) / "albums-1001.csv", std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(albums, line);) lines.push_back(line);
+  std::string csv;
+  for (int i = 0; i < kRows; ++i) {
+    if (lines.empty()) {
+      csv += "\"Album " + std::to_string(i) + " \u2014 live\",Sigur R\u00f3s,1999,,,,Post-rock\n";
+    } else {
+      csv += lines[static_cast<std::size_t>(i) % lines.size()] + "\n";
+    }
+  }
+  return csv;
+}
+
+class BenchCsv {
+ public:
+  BenchCsv() { temp_.Write("rows.csv", ThirtyTwoThousandRows()); }
+  std::string Path(const std::string& name) const { return temp_.Path(name); }
+
+ private:
+  testing::TempDir temp_{"songbin-bench"};
+};
+
+void BM_ImportCsv(benchmark::State& state) {
+  BenchCsv files;
+  std::string error;
+  csv::ImportOptions options;
+  options.csvPath = files.Path("rows.csv");
+  options.dataPath = files.Path("MUSIC1.DAT");
+  options.columns = csv::ParseColumnList(kColumns, error);
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(options.dataPath);
+    state.ResumeTiming();
+    std::ostringstream notes;
+    if (csv::ImportCsv(options, notes) != 0) state.SkipWithError(notes.str().c_str());
+  }
+  if (fs::file_size(options.dataPath) != kRows * 360u) state.SkipWithError("not 32000 records");
+  state.SetItemsProcessed(state.iterations() * kRows);
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(fs::file_size(options.csvPath)));
+}
+BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond);
+
+void BM_WcLines(benchmark::State& state) {
+  BenchCsv files;
+  const std::string command = "wc -l < '" + files.Path("rows.csv") + "' > /dev/null";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("wc -l failed");
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace songbin

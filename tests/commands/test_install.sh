@@ -1,0 +1,30 @@
+# The installed tree: both commands in PREFIX/bin and the three man pages, which groff and man
+# show without a warning; and the Debian package with the dependencies dpkg-shlibdeps found.
+source "$(dirname "$0")/lib.sh" "$@"
+
+cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null
+for cmd in songbin songbin-csv; do
+  [ -x "$WORK/prefix/bin/$cmd" ] || fail "no $cmd in bin"
+done
+"$WORK/prefix/bin/songbin-csv" --version >/dev/null || fail "the installed songbin-csv fails"
+for page in man1/songbin.1 man1/songbin-csv.1 man5/songbin.5; do
+  file="$WORK/prefix/share/man/$page.gz"
+  [ -f "$file" ] || fail "no $page"
+  warnings=$(zcat "$file" | groff -t -man -ww -z 2>&1)
+  [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
+  warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man warns about $page: $warnings"
+  MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^NAME" || fail "man shows no NAME in $page"
+done
+
+if command -v dpkg-shlibdeps >/dev/null && [ -f "$BUILD_DIR/CPackConfig.cmake" ]; then
+  (cd "$WORK" && cpack --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$WORK/deb" >/dev/null)
+  deb=$(ls "$WORK"/deb/songbin_*_*.deb)
+  dpkg-deb -I "$deb" >"$WORK/info"
+  grep -q "^ Package: songbin$" "$WORK/info" || fail "package info: $(cat "$WORK/info")"
+  grep -q "^ Depends: .*libc6.*libncursesw6" "$WORK/info" || fail "depends: $(cat "$WORK/info")"
+  dpkg-deb -c "$deb" | grep -q "./usr/share/man/man5/songbin.5.gz" || fail "no man page in the package"
+else
+  echo "no dpkg-shlibdeps: the package is not built"
+fi
+echo "install: ok"

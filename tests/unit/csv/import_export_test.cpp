@@ -1,0 +1,249 @@
+// songbin-csv's import and export on real files: where the records go, all or nothing, the
+// reports, the exact round trip, and a full disk that leaves the old data file whole.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "csv/columns.h"
+#include "csv/export_csv.h"
+#include "csv/import_csv.h"
+#include "support/record_bytes.h"
+#include "support/temp_dir.h"
+
+namespace songbin::csv {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RecordBytes;
+using testing::RecordsBytes;
+
+class CsvCommand : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& name) const { return temp_.Path(name); }
+  std::string Read(const std::string& name) const { return temp_.Read(name); }
+  void Write(const std::string& name, const std::string& bytes) const { temp_.Write(name, bytes); }
+
+  int Import(const std::string& csv, ImportOptions options = {}) {
+    Write("in.csv", csv);
+    options.csvPath = Path("in.csv");
+    options.dataPath = Path("MUSIC1.DAT");
+    err_.str("");
+    return ImportCsv(options, err_);
+  }
+  std::string Export() {
+    std::ostringstream out;
+    err_.str("");
+    EXPECT_EQ(ExportCsv({Path("MUSIC1.DAT"), ""}, out, err_), 0) << err_.str();
+    return out.str();
+  }
+  std::string Err() const { return err_.str(); }
+  std::string Line(int line) const { return Path("in.csv") + ":" + std::to_string(line) + ": "; }
+  // Every file in the directory, so that a test can see that nothing was left behind.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(temp_.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  testing::TempDir temp_{"songbin-csv"};
+  std::ostringstream err_;
+};
+
+TEST_F(CsvCommand, RowsFillRemovedRecordsFirstThenGoToTheEnd) {
+  Write("MUSIC1.DAT", RecordsBytes(5, {3}));
+  ASSERT_EQ(Import("Title,Artist\nFirst,A\nSecond,B\n"), 0) << Err();
+  const std::string data = Read("MUSIC1.DAT");
+  ASSERT_EQ(data.size(), 6u * 360);
+  EXPECT_EQ(testing::RecordOf(data, 3), RecordBytes("First", "A"));
+  EXPECT_EQ(testing::RecordOf(data, 6), RecordBytes("Second", "B"));
+  EXPECT_EQ(data.substr(0, 2 * 360), RecordsBytes(2));
+  EXPECT_NE(Err().find("2 rows read, 2 records added, 1 slots reused, 0 fields cut, 0 characters "
+                       "transliterated, 0 rows skipped"),
+            std::string::npos)
+      << Err();
+}
+
+TEST_F(CsvCommand, AMissingDataFileIsCreatedAndADryRunWritesNothing) {
+  ImportOptions dry;
+  dry.dryRun = true;
+  ASSERT_EQ(Import("Title\nOne\n", dry), 0) << Err();
+  EXPECT_FALSE(fs::exists(Path("MUSIC1.DAT")));
+  EXPECT_NE(Err().find("1 records added"), std::string::npos) << Err();
+  EXPECT_NE(Err().find("dry run"), std::string::npos) << Err();
+  ASSERT_EQ(Import("Title\nOne\n"), 0) << Err();
+  EXPECT_EQ(Read("MUSIC1.DAT"), RecordBytes("One"));
+}
+
+// Each changed field is named by its line; the record holds what the entry form would store.
+TEST_F(CsvCommand, ChangedFieldsAreReportedByLine) {
+  const std::string longTitle(70, 'T');
+  ASSERT_EQ(Import("Album,Artist,Released,Genre,Media,Price,Label\n" + longTitle +
+                   ",Sigur R\u00f3s \u2014 live,1997-05-21,Post\u2011rock,CD,9.99,EMI\n"),
+            0)
+      << Err();
+  EXPECT_EQ(Read("MUSIC1.DAT"), RecordBytes(longTitle.substr(0, 60), "Sigur R\xA2s - live", "1997",
+                                            "Post-rock", "CD", "9.99"));
+  EXPECT_NE(Err().find("songbin-csv: columns ignored: Label"), std::string::npos) << Err();
+  EXPECT_NE(Err().find(Line(2) + "Title cut to 60 characters"), std::string::npos) << Err();
+  EXPECT_NE(Err().find(Line(2) + "Artist: \"\u2014\" became \"-\""), std::string::npos) << Err();
+  EXPECT_NE(Err().find(Line(2) + "Style: \"\u2011\" became \"-\""), std::string::npos) << Err();
+  EXPECT_NE(Err().find("1 fields cut, 2 characters transliterated"), std::string::npos) << Err();
+}
+
+TEST_F(CsvCommand, ABadRowChangesNothingAndNamesItsLine) {
+  const std::string before = RecordsBytes(2, {1});
+  const struct {
+    std::string row;
+    std::string what;
+  } cases[] = {
+      {",Artist,1970,,,", "Title is empty"},
+      {"   ,Artist,1970,,,", "Title is empty"},
+      {"Thing,A,1970,,,12345.67", "Value longer than 7 characters (\"12345.67\")"},
+      {"Thing,A,\"19\"70,,,", "malformed quote"},
+      {"\u25A0 Mine,A,,,,", "Title begins with \"\u25A0\""},
+      {"Caf\xE9,A,,,,", "Title is not UTF-8 text"},
+  };
+  for (const auto& c : cases) {
+    Write("MUSIC1.DAT", before);
+    fs::permissions(Path("MUSIC1.DAT"), fs::perms(0640));
+    EXPECT_EQ(Import("Title,Artist,Year,Style,Format,Value\nGood,A,,,,1.50\n" + c.row +
+                     "\nGood too,B,,,,   7.5   \n"),
+              1)
+        << c.row;
+    EXPECT_NE(Err().find(Line(3) + "bad row: " + c.what), std::string::npos) << Err();
+    EXPECT_NE(Err().find("0 records added"), std::string::npos) << Err();
+    EXPECT_NE(Err().find("1 bad row: nothing written"), std::string::npos) << Err();
+    EXPECT_EQ(Read("MUSIC1.DAT"), before) << c.row;
+    EXPECT_EQ(Files(), (std::vector<std::string>{"MUSIC1.DAT", "in.csv"}));
+  }
+  // --skip-bad stores the good rows, and the old file's permissions stay.
+  ImportOptions skip;
+  skip.skipBad = true;
+  ASSERT_EQ(Import("Title,Value\nGood,1\n,2\nGood too,3\n", skip), 0) << Err();
+  const std::string after = Read("MUSIC1.DAT");
+  EXPECT_EQ(testing::RecordOf(after, 1), RecordBytes("Good", "", "", "", "", "1"));
+  EXPECT_EQ(testing::RecordOf(after, 3), RecordBytes("Good too", "", "", "", "", "3"));
+  EXPECT_NE(Err().find("2 records added, 1 slots reused"), std::string::npos) << Err();
+  EXPECT_NE(Err().find("1 rows skipped"), std::string::npos) << Err();
+  EXPECT_EQ(fs::status(Path("MUSIC1.DAT")).permissions(), fs::perms(0640));
+}
+
+TEST_F(CsvCommand, ADataFileThatWouldPassTheCapacityIsRefused) {
+  const std::string before = RecordsBytes(31999, {5});
+  Write("MUSIC1.DAT", before);
+  EXPECT_EQ(Import("Title\nA\nB\nC\n"), 1);
+  EXPECT_NE(Err().find(Line(4) + "bad row: the data file is full (32000 records)"),
+            std::string::npos)
+      << Err();
+  EXPECT_EQ(Read("MUSIC1.DAT"), before);
+  ImportOptions skip;
+  skip.skipBad = true;
+  EXPECT_EQ(Import("Title\nA\nB\nC\n", skip), 0);
+  EXPECT_EQ(Read("MUSIC1.DAT").size(), 32000u * 360);
+  // A file already past the capacity is refused whole.
+  Write("MUSIC1.DAT", RecordsBytes(32001));
+  EXPECT_EQ(Import("Title\nA\n"), 1);
+  EXPECT_NE(Err().find("File too large"), std::string::npos) << Err();
+}
+
+TEST_F(CsvCommand, ExportWritesRecordsInOrderQuotedOnlyWhereNeeded) {
+  Write("MUSIC1.DAT", RecordBytes("  Kind of Blue", "Miles Davis", "1959", "Jazz", "LP", "7") +
+                          testing::EmptyRecordBytes() +
+                          RecordBytes("Say \"Hi\", Bye", "\xA0\x82", "", "", "", "1,200") +
+                          RecordBytes("Short"));
+  EXPECT_EQ(Export(),
+            "Record,Title,Artist,Release Year,Style,Format,Value\n"
+            "1,  Kind of Blue,Miles Davis,1959,Jazz,LP,7\n"
+            "3,\"Say \"\"Hi\"\", Bye\",\u00e1\u00e9,,,,\"1,200\"\n"
+            "4,Short,,,,,\n");
+  std::ostringstream out;
+  EXPECT_EQ(ExportCsv({Path("NONE.DAT"), ""}, out, err_), 1);
+  EXPECT_NE(err_.str().find("File not found"), std::string::npos) << err_.str();
+  EXPECT_FALSE(fs::exists(Path("NONE.DAT")));
+}
+
+// Every byte of code page 437 but 0 stands in some field, none where it would be dropped (as a
+// trailing blank) or change the record's meaning (the removed mark as the Title's first byte).
+TEST_F(CsvCommand, ARoundTripOfEveryCodePage437CharacterIsExact) {
+  std::string original;
+  std::string bytes;
+  for (int b = 1; b < 256; ++b) bytes += static_cast<char>(b);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::string fields[6];
+    for (int f = 0; f < 5; ++f) {
+      fields[f] = "x" + bytes.substr(at, 58) + "x";
+      at = std::min(bytes.size(), at + 58);
+    }
+    fields[5] = "12.50";
+    original += RecordBytes(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+  }
+  Write("MUSIC1.DAT", original);
+  const std::string csv = Export();
+  fs::remove(Path("MUSIC1.DAT"));
+  ASSERT_EQ(Import(csv), 0) << Err();
+  EXPECT_EQ(Read("MUSIC1.DAT"), original);
+  EXPECT_NE(Err().find("songbin-csv: columns ignored: Record"), std::string::npos) << Err();
+  EXPECT_NE(Err().find("0 fields cut, 0 characters transliterated"), std::string::npos) << Err();
+}
+
+// The file-size limit is a real limit of the kernel's, set in a child process: the new file
+// cannot be written whole, and the old one stays as it was, with nothing left beside it.
+TEST_F(CsvCommand, AFullDiskDuringAnImportLeavesTheOldFileWhole) {
+  const std::string before = RecordsBytes(10);
+  Write("MUSIC1.DAT", before);
+  std::string csv = "Title\n";
+  for (int i = 0; i < 100; ++i) csv += "Row " + std::to_string(i) + "\n";
+  Write("in.csv", csv);
+  const auto importUnderTheLimit = [&] {
+    const rlimit limit{20000, 20000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::ostringstream err;
+    const int status = ImportCsv({Path("in.csv"), Path("MUSIC1.DAT"), {}, false, false}, err);
+    std::fputs(err.str().c_str(), stderr);
+    _exit(status);
+  };
+  EXPECT_EXIT(importUnderTheLimit(), ::testing::ExitedWithCode(1), "Disk full; nothing written");
+  EXPECT_EQ(Read("MUSIC1.DAT"), before);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"MUSIC1.DAT", "in.csv"}));
+}
+
+// Run by the superuser, the child gives up its rights first, since permissions do not bind the
+// superuser. The directory would let anyone rename over the file; the file itself says no.
+TEST_F(CsvCommand, AReadOnlyDataFileIsNotReplaced) {
+  const std::string before = RecordsBytes(2);
+  Write("MUSIC1.DAT", before);
+  Write("in.csv", "Title\nNew\n");
+  fs::permissions(temp_.path(), fs::perms::all);
+  fs::permissions(Path("MUSIC1.DAT"), fs::perms(0444));
+  fs::permissions(Path("in.csv"), fs::perms(0444));
+  const auto importAsAUser = [&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    std::ostringstream err;
+    const int status = ImportCsv({Path("in.csv"), Path("MUSIC1.DAT"), {}, false, false}, err);
+    std::fputs(err.str().c_str(), stderr);
+    _exit(status);
+  };
+  EXPECT_EXIT(importAsAUser(), ::testing::ExitedWithCode(1), "Permission denied");
+  EXPECT_EQ(Read("MUSIC1.DAT"), before);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"MUSIC1.DAT", "in.csv"}));
+}
+
+TEST_F(CsvCommand, ExportNeverWritesOverTheDataFile) {
+  const std::string before = RecordsBytes(2);
+  Write("MUSIC1.DAT", before);
+  std::ostringstream out;
+  EXPECT_EQ(ExportCsv({Path("MUSIC1.DAT"), Path("MUSIC1.DAT")}, out, err_), 1);
+  EXPECT_EQ(Read("MUSIC1.DAT"), before);
+  EXPECT_EQ(ExportCsv({Path("MUSIC1.DAT"), Path("out.csv")}, out, err_), 0) << err_.str();
+  EXPECT_EQ(Read("out.csv").substr(0, 7), "Record,");
+}
+
+}  // namespace
+}  // namespace songbin::csv
