@@ -3,6 +3,8 @@
 #include "platform/basic.h"
 #include "records/add_records.h"
 #include "records/print_database.h"
+#include "shell/shell_to_system.h"
+#include "shell/show_instructions.h"
 #include "shell/status_header.h"
 #include "ui/choice_dialog.h"
 #include "ui/mode_field.h"
@@ -26,12 +28,12 @@ struct Choice {
   void (*operation)();
 };
 
-// Choices 1 to 7. Search, load, create, the shell and the instructions have no operation here yet;
-// their choices come straight back to the menu.
+// Choices 1 to 7. Search, load and create have no operation here yet; their choices come
+// straight back to the menu.
 const Choice kChoices[7] = {
-    {"ADD   ", true, AddRecords}, {"SEARCH", true, nullptr},  {"PRINT ", true, PrintDatabase},
-    {"", false, nullptr},         {"NEWFILE", true, nullptr}, {"", true, nullptr},
-    {"", false, nullptr},
+    {"ADD   ", true, AddRecords},  {"SEARCH", true, nullptr},  {"PRINT ", true, PrintDatabase},
+    {"", false, nullptr},          {"NEWFILE", true, nullptr}, {"", true, ShellToSystem},
+    {"", false, ShowInstructions},
 };
 
 constexpr int kQuit = 8;

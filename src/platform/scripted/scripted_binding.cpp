@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/codepage.h"
+#include "platform/current_directory.h"
 
 namespace songbin {
 
@@ -90,6 +92,12 @@ ScriptedBinding& ScriptedBinding::Key(std::string key) {
   return Push(std::move(step));
 }
 
+ScriptedBinding& ScriptedBinding::KeyFirst(std::string key) {
+  Key(std::move(key));
+  std::rotate(script_.begin(), std::prev(script_.end()), script_.end());
+  return *this;
+}
+
 ScriptedBinding& ScriptedBinding::Type(std::string_view text) {
   for (char ch : Utf8ToCp437(text)) Key(std::string(1, ch));
   return *this;
@@ -172,8 +180,9 @@ bool ScriptedBinding::TakePrinterFault(ErrorCode& code) {
   return false;
 }
 
-void ScriptedBinding::Present(const TextScreen& screen, bool) {
+void ScriptedBinding::Present(const TextScreen& screen, bool waiting) {
   lastScreen = &screen;
+  if (onPresent) onPresent(screen, waiting);
 }
 
 void ScriptedBinding::RunDry(const char* why) {
@@ -237,6 +246,25 @@ std::string ScriptedBinding::CurrentDirectory() {
   if (!currentDirectory.empty()) return currentDirectory;
   char buf[4096];
   return getcwd(buf, sizeof buf) ? std::string(buf) : std::string("/");
+}
+
+std::string ScriptedBinding::DriveOf(const std::string& directory) {
+  return MountPointOf(directory);
+}
+
+void ScriptedBinding::ChangeDirectory(const std::string& directory) {
+  directoryChanges.push_back(directory);
+  if (!currentDirectory.empty()) {
+    currentDirectory = directory;
+    return;
+  }
+  ChangeWorkingDirectory(directory);
+}
+
+void ScriptedBinding::RunCommandInterpreter() {
+  ++shellRuns;
+  if (shellFailure != 0) throw SystemError(shellFailure, "starting the shell /bin/sh");
+  if (shellSession) shellSession();
 }
 
 }  // namespace songbin
