@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,31 +150,47 @@ void TakeForeground(int terminal) {
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+// Starts the shell in a child process whose signals are all at their default and unblocked
+// (ignored ones would be inherited through exec). A failed exec reports its errno through a pipe
+// that closes on a successful one.
 pid_t Spawn(const std::string& shell, std::vector<std::string>& args, std::vector<std::string>& env,
             ShellStreams streams) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (streams.input != STDIN_FILENO)
-    posix_spawn_file_actions_adddup2(&actions, streams.input, STDIN_FILENO);
-  if (streams.output != STDOUT_FILENO)
-    posix_spawn_file_actions_adddup2(&actions, streams.output, STDOUT_FILENO);
-  if (streams.error != STDERR_FILENO)
-    posix_spawn_file_actions_adddup2(&actions, streams.error, STDERR_FILENO);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t all, none;
-  sigfillset(&all);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   std::vector<char*> argv = Pointers(args);
   std::vector<char*> envp = Pointers(env);
-  pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, shell.c_str(), &actions, &attr, argv.data(), envp.data());
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw SystemError(ErrorCodeFromErrno(rc), "starting the shell " + shell);
+  const std::string where = "starting the shell " + shell;
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) throw SystemError(ErrorCodeFromErrno(errno), where);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    const int err = errno;
+    close(report[0]);
+    close(report[1]);
+    throw SystemError(ErrorCodeFromErrno(err), where);
+  }
+  if (pid == 0) {
+    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (streams.input != STDIN_FILENO) dup2(streams.input, STDIN_FILENO);
+    if (streams.output != STDOUT_FILENO) dup2(streams.output, STDOUT_FILENO);
+    if (streams.error != STDERR_FILENO) dup2(streams.error, STDERR_FILENO);
+    execvpe(argv[0], argv.data(), envp.data());
+    const int err = errno;
+    (void)!write(report[1], &err, sizeof err);
+    _exit(127);
+  }
+  close(report[1]);
+  int err = 0;
+  ssize_t n;
+  while ((n = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  if (n == static_cast<ssize_t>(sizeof err)) {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    throw SystemError(ErrorCodeFromErrno(err), where);
+  }
   return pid;
 }
 
