@@ -80,6 +80,7 @@ class TerminalBinding final : public Binding {
   // One read from ncurses: a key event, or nothing (a mouse report goes to queue_).
   std::optional<InputEvent> ReadOne(int waitMs);
   void OnResize();
+  void FollowTerminalSize();
   void GiveUpIfHungUp();
 
   SCREEN* terminal_;

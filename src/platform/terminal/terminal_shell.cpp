@@ -1,6 +1,5 @@
 // The command interpreter on the real terminal: the terminal handed over, with what the program
 // wrote above the cursor, and taken back whole when the interpreter ends.
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "platform/codepage.h"
@@ -38,12 +37,9 @@ void TerminalBinding::RunCommandInterpreter() {
   // error stream goes elsewhere.
   RunInteractiveShell(UserShell(), {STDIN_FILENO, STDOUT_FILENO,
                                     isatty(STDERR_FILENO) ? STDERR_FILENO : STDOUT_FILENO});
-  // A terminal resized meanwhile told the interpreter, which held the foreground, not us.
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-      (size.ws_row != getmaxy(stdscr) || size.ws_col != getmaxx(stdscr)))
-    resize_term(size.ws_row, size.ws_col);
   TakeBack();
+  // A terminal resized meanwhile told the interpreter, which held the foreground, not us.
+  FollowTerminalSize();
 }
 
 std::string TerminalBinding::DriveOf(const std::string& directory) {
