@@ -11,7 +11,7 @@ last=0
 tries=200
 while ((tries-- > 0)); do
   shown=$(screen_text)
-  row=$(grep -nF -- "$banner" <<<"$shown" | head -1 | cut -d: -f1)
+  row=$(grep -nF -- "$banner" <<<"$shown" | head -1 | cut -d: -f1 || true)
   if [ -n "$row" ] && [ "$row" != "$last" ]; then
     seen+=("$row")
     last=$row
