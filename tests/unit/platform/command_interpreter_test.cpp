@@ -109,8 +109,9 @@ TEST_F(CommandInterpreterTest, EnvShellsStillReadTheUsersEnvFileAndSeeTheirOwnEn
 }
 
 TEST_F(CommandInterpreterTest, CommandsInTheShellStartWithNoSignalIgnored) {
-  struct sigaction ignore {
-  }, oldPipe{}, oldSize{};
+  struct sigaction ignore {};
+  struct sigaction oldPipe {};
+  struct sigaction oldSize {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &oldPipe);
   sigaction(SIGXFSZ, &ignore, &oldSize);
@@ -118,7 +119,12 @@ TEST_F(CommandInterpreterTest, CommandsInTheShellStartWithNoSignalIgnored) {
   sigaction(SIGPIPE, &oldPipe, nullptr);
   sigaction(SIGXFSZ, &oldSize, nullptr);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(Home("ignored"), "SigIgn:\t0000000000000000\n");
+  // All but signals 32 and 33, which the C library keeps for itself out of reach: a test run
+  // started through posix_spawn (make, ctest) finds them ignored.
+  const std::string line = Home("ignored");
+  ASSERT_EQ(line.rfind("SigIgn:\t", 0), 0u) << line;
+  constexpr unsigned long long kLibraryOwn = 3ull << 31;
+  EXPECT_EQ(std::stoull(line.substr(8), nullptr, 16) & ~kLibraryOwn, 0u) << line;
 }
 
 TEST_F(CommandInterpreterTest, AShellThatCannotStartIsAFailureWithItsName) {
