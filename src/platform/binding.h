@@ -74,6 +74,17 @@ class Binding {
   // The current directory, as the program shows it.
   virtual std::string CurrentDirectory() = 0;
 
+  // ---- the command interpreter, the drive and the directory it may change ----
+  // The drive that holds `directory`: the mount point of its file system ("/" for the root's).
+  virtual std::string DriveOf(const std::string& directory) = 0;
+  // Makes `directory` (a directory, or a drive's mount point) current; SystemError when it
+  // cannot (76, Path not found, for one that no longer exists).
+  virtual void ChangeDirectory(const std::string& directory) = 0;
+  // Runs the user's command interpreter with no command and waits until the user leaves it. The
+  // terminal is handed over showing the rows of the shown page above its cursor, and taken back
+  // whole afterwards. SystemError when the interpreter cannot be started.
+  virtual void RunCommandInterpreter() = 0;
+
   // Gives the terminal back (called before the fatal report; the destructor does it too).
   virtual void Restore() {}
 };

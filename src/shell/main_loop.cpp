@@ -4,6 +4,8 @@
 #include "records/add_records.h"
 #include "records/print_database.h"
 #include "records/search_database.h"
+#include "shell/shell_to_system.h"
+#include "shell/show_instructions.h"
 #include "shell/status_header.h"
 #include "ui/choice_dialog.h"
 #include "ui/mode_field.h"
@@ -27,12 +29,13 @@ struct Choice {
   void (*operation)();
 };
 
-// Choices 1 to 7. Load, create, the shell and the instructions have no operation here yet;
-// their choices come straight back to the menu.
+// Choices 1 to 7. Load and create have no operation here yet; their choices come straight back to
+// the menu.
 const Choice kChoices[7] = {
-    {"ADD   ", true, AddRecords}, {"SEARCH", true, SearchDatabase},  {"PRINT ", true, PrintDatabase},
-    {"", false, nullptr},         {"NEWFILE", true, nullptr}, {"", true, nullptr},
-    {"", false, nullptr},
+    {"ADD   ", true, AddRecords},    {"SEARCH", true, SearchDatabase},
+    {"PRINT ", true, PrintDatabase}, {"", false, nullptr},
+    {"NEWFILE", true, nullptr},      {"", true, ShellToSystem},
+    {"", false, ShowInstructions},
 };
 
 constexpr int kQuit = 8;

@@ -11,6 +11,7 @@
 #include "shell/fatal_report.h"
 #include "shell/main_loop.h"
 #include "shell/shell_state.h"
+#include "shell/show_logo.h"
 #include "ui/ui_state.h"
 
 namespace songbin {
@@ -32,6 +33,7 @@ class MachineInstallation {
 };
 
 void StartUp() {
+  ShowLogo();
   SaveStartDirectory();
   ShowCursor(false);
   ResetProgramState();

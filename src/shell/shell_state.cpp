@@ -9,7 +9,7 @@ std::string StartDrive;
 
 void SaveStartDirectory() {
   StartDirectory = M().binding.CurrentDirectory();
-  StartDrive = StartDirectory.substr(0, 2);
+  StartDrive = M().binding.DriveOf(StartDirectory);
 }
 
 }  // namespace songbin

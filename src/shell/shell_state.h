@@ -3,8 +3,8 @@
 
 namespace songbin {
 
-// The directory current at start-up, drive included, and its first two characters (the drive);
-// the shell puts them back after the command interpreter returns.
+// The directory current at start-up, and its drive: the mount point of the file system that
+// holds it. The shell makes both current again after the command interpreter returns.
 extern std::string StartDirectory;
 extern std::string StartDrive;
 

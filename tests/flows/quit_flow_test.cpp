@@ -58,7 +58,8 @@ TEST_F(QuitFlow, QuitQuestionShowsOverTheMainScreenInQuitMode) {
 
 TEST_F(QuitFlow, NoBringsBackAFreshMainScreenWithTheTimeUpdated) {
   PickQuit();
-  script().Advance(5000).Type("n").Checkpoint([](const TextScreen& s) {
+  // Started at 13:45:30, about a second of logo and four and a half seconds of question.
+  script().Advance(4500).Type("n").Checkpoint([](const TextScreen& s) {
     EXPECT_EQ(s.ShownPage(), 1) << "the main menu is open again";
     EXPECT_EQ(Text(s, 1, 3, 30, 80), "Current mode: MAIN       Current time: 13:45:35    ");
     EXPECT_EQ(Colours(s, 1, 10, 23, 58), Repeated("e1", 36)) << "item 1 highlighted again";

@@ -21,6 +21,11 @@ void FlowTest::TearDown() {
 }
 
 int FlowTest::RunProgram() {
+  binding_->KeyFirst(" ");
+  return RunProgramFromLogo();
+}
+
+int FlowTest::RunProgramFromLogo() {
   int status = SongbinMain(*binding_, err_);
   InstallMachine(machine_.get());
   if (binding_->exhausted)

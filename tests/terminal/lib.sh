@@ -30,6 +30,7 @@ fail() {
 
 # start_songbin [TERM [COLS ROWS]]: songbin as the pane's command. A wrapper records its exit
 # status in $WORK/status and then becomes a plain shell with the prompt "shell-back$ ".
+# RUN_ENV, when set, holds NAME=value words for songbin's environment (SHELL=/bin/dash ...).
 start_songbin() {
   local term=${1:-tmux-256color} cols=${2:-80} rows=${3:-25}
   cat >"$WORK/tmux.conf" <<CONF
@@ -39,7 +40,7 @@ set -g default-terminal tmux-256color
 CONF
   cat >"$WORK/run.sh" <<RUN
 cd "$HOME_DIR"
-TERM=$term "$SONGBIN" 2>"$WORK/stderr"
+${RUN_ENV:-} TERM=$term "$SONGBIN" 2>"$WORK/stderr"
 echo \$? >"$WORK/status"
 export PS1='shell-back\$ '
 exec bash --norc --noprofile -i

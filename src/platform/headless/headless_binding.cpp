@@ -45,4 +45,8 @@ std::string HeadlessBinding::CurrentDirectory() {
   return std::filesystem::current_path(ec).string();
 }
 
+void HeadlessBinding::RunCommandInterpreter() {
+  throw SystemError(codes::kDeviceUnavailable, "starting a shell without a terminal");
+}
+
 }  // namespace songbin

@@ -24,6 +24,10 @@ class HeadlessBinding final : public Binding {
   std::unique_ptr<PrinterSink> OpenPrinter(const std::string& device) override;
   FileSystem& Files() override { return files_; }
   std::string CurrentDirectory() override;
+  // A command stays where it was started and runs no interpreter.
+  std::string DriveOf(const std::string&) override { return "/"; }
+  void ChangeDirectory(const std::string&) override {}
+  void RunCommandInterpreter() override;
 
  private:
   FileSystem& files_;

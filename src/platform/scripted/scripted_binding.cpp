@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/codepage.h"
+#include "platform/current_directory.h"
 
 namespace songbin {
 
@@ -89,6 +90,12 @@ ScriptedBinding& ScriptedBinding::Key(std::string key) {
   step.event.kind = InputEvent::Kind::kKey;
   step.event.key = std::move(key);
   return Push(std::move(step));
+}
+
+ScriptedBinding& ScriptedBinding::KeyFirst(std::string key) {
+  Key(std::move(key));
+  std::rotate(script_.begin(), std::prev(script_.end()), script_.end());
+  return *this;
 }
 
 ScriptedBinding& ScriptedBinding::Type(std::string_view text) {
@@ -176,6 +183,7 @@ bool ScriptedBinding::TakePrinterFault(ErrorCode& code) {
 // Only a waiting program's screen is copied: long work presents at every step, and the screen
 // it leaves before its next wait is the one a checkpoint or a test after the run looks at.
 void ScriptedBinding::Present(const TextScreen& screen, bool waiting) {
+  if (onPresent) onPresent(screen, waiting);
   if (!waiting || (lastScreen && lastVersion_ == screen.Version())) return;
   lastScreen = screen;
   lastVersion_ = screen.Version();
@@ -254,6 +262,25 @@ std::string ScriptedBinding::CurrentDirectory() {
   if (!currentDirectory.empty()) return currentDirectory;
   char buf[4096];
   return getcwd(buf, sizeof buf) ? std::string(buf) : std::string("/");
+}
+
+std::string ScriptedBinding::DriveOf(const std::string& directory) {
+  return MountPointOf(directory);
+}
+
+void ScriptedBinding::ChangeDirectory(const std::string& directory) {
+  directoryChanges.push_back(directory);
+  if (!currentDirectory.empty()) {
+    currentDirectory = directory;
+    return;
+  }
+  ChangeWorkingDirectory(directory);
+}
+
+void ScriptedBinding::RunCommandInterpreter() {
+  ++shellRuns;
+  if (shellFailure != 0) throw SystemError(shellFailure, "starting the shell /bin/sh");
+  if (shellSession) shellSession();
 }
 
 }  // namespace songbin

@@ -49,6 +49,8 @@ class ScriptedBinding : public Binding {
   ScriptedBinding& Click(int row, int col);
   ScriptedBinding& Advance(int ms);
   ScriptedBinding& Checkpoint(Check check);
+  // A key before every step scripted so far.
+  ScriptedBinding& KeyFirst(std::string key);
   bool ScriptEmpty() const { return script_.empty(); }
   // Checkpoints still queued: a test whose checkpoint never ran has not checked what it meant to.
   int PendingChecks() const;
@@ -73,6 +75,14 @@ class ScriptedBinding : public Binding {
   bool pointerPresent = true;
   LocalTime startTime{2026, 12, 22, 13, 45, 30};
   std::string currentDirectory;  // empty: the real one
+  // The command interpreter: what the user does in it (run when it starts), or a code it fails
+  // to start with. Each run is counted, and the directory changes the program asks for recorded.
+  std::function<void()> shellSession;
+  ErrorCode shellFailure = 0;
+  int shellRuns = 0;
+  std::vector<std::string> directoryChanges;
+  // Called at every Present, with whether the program is about to wait or pause.
+  std::function<void(const TextScreen&, bool waiting)> onPresent;
   // Replaces the captured printer (for a real destination).
   std::function<std::unique_ptr<PrinterSink>(const std::string& device)> printerFactory;
   // The nth printer hand-on from now (1 = the next) fails with `code`.
@@ -96,6 +106,11 @@ class ScriptedBinding : public Binding {
   std::unique_ptr<PrinterSink> OpenPrinter(const std::string& device) override;
   FileSystem& Files() override;
   std::string CurrentDirectory() override;
+  // The real drive of a directory; a change of directory is made for real, or, while
+  // currentDirectory stands in for the real one, to it.
+  std::string DriveOf(const std::string& directory) override;
+  void ChangeDirectory(const std::string& directory) override;
+  void RunCommandInterpreter() override;
 
   // Used by the captured printer and the faulty files.
   struct Fault {

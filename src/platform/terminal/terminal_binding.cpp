@@ -140,6 +140,7 @@ TerminalBinding::TerminalBinding(SCREEN* terminal, std::string startDirectory)
   }
   blockShape_ = ShapeEscape(2);
   normalShape_ = ShapeEscape(0);
+  clearScreen_ = Capability("clear");
   SetUpModes();
   SetUpColours();
   std::string reset = pointerPresent_ ? "\x1b[?1002l\x1b[?1006l\x1b[?1000l" : "";

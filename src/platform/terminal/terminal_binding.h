@@ -41,6 +41,11 @@ class TerminalBinding final : public Binding {
   FileSystem& Files() override;
   std::string CurrentDirectory() override;
 
+  // terminal_shell.cpp
+  std::string DriveOf(const std::string& directory) override;
+  void ChangeDirectory(const std::string& directory) override;
+  void RunCommandInterpreter() override;
+
   // Mouse tracking off, cursor shape reset, ncurses ended. A later Present or NextEvent takes
   // the terminal back.
   void Restore() override;
@@ -60,6 +65,8 @@ class TerminalBinding final : public Binding {
   void TakeBack();
   // Bytes straight to the terminal, after what ncurses has flushed.
   void WriteRaw(std::string_view bytes);
+  // The rows of the shown page above the cursor, and its row up to the cursor, as plain text.
+  std::string HandOverText() const;
 
   // terminal_output.cpp
   void Draw();
@@ -73,6 +80,7 @@ class TerminalBinding final : public Binding {
   // One read from ncurses: a key event, or nothing (a mouse report goes to queue_).
   std::optional<InputEvent> ReadOne(int waitMs);
   void OnResize();
+  void FollowTerminalSize();
   void GiveUpIfHungUp();
 
   SCREEN* terminal_;
@@ -101,6 +109,7 @@ class TerminalBinding final : public Binding {
   std::deque<InputEvent> queue_;
   std::string blockShape_;   // escape for the full-block cursor ("" when the terminal has none)
   std::string normalShape_;  // escape back to the terminal's own cursor
+  std::string clearScreen_;  // escape that clears the terminal's screen ("" when it has none)
 };
 
 }  // namespace songbin

@@ -1,6 +1,7 @@
 // Keys and mouse reports from ncurses, as PC input events.
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace songbin {
 
 std::optional<InputEvent> TerminalBinding::NextEvent(int timeoutMs) {
   if (!active_) TakeBack();
+  FollowTerminalSize();
   const std::int64_t deadline = MonotonicMs() + std::max(timeoutMs, 0);
   while (queue_.empty()) {
     const int waitMs =
@@ -57,6 +59,17 @@ std::optional<InputEvent> TerminalBinding::ReadOne(int waitMs) {
 
 void TerminalBinding::OnResize() {
   CheckSize();
+}
+
+// ncurses learns of a resize when SIGWINCH interrupts its read; one that came while the program
+// slept (the logo's banner, a button's pause) or while the shell held the terminal would wait
+// for the next. So the size is looked at before each read.
+void TerminalBinding::FollowTerminalSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  if (size.ws_row == getmaxy(stdscr) && size.ws_col == getmaxx(stdscr)) return;
+  resize_term(size.ws_row, size.ws_col);
+  OnResize();
 }
 
 // A blocking read that fails at once means the terminal went away; end as a hang-up does.

@@ -19,7 +19,8 @@ TEST_F(ProgramStateTest, ResetPutsWidgetsAndStartDirectoryBack) {
   DialogAnswer = "N";
   MouseChecked = MousePresent = true;
   ButtonState = 3;
-  script().currentDirectory = "C:\\MUSIC\\ROCK";
+  // A directory of the proc file system, whose drive is its mount point.
+  script().currentDirectory = "/proc/self/fd";
   ResetProgramState();
   EXPECT_EQ(MenuChoice, 0);
   for (const std::string& line : DialogLines) EXPECT_EQ(line, "");
@@ -27,8 +28,8 @@ TEST_F(ProgramStateTest, ResetPutsWidgetsAndStartDirectoryBack) {
   EXPECT_FALSE(MouseChecked);
   EXPECT_FALSE(MousePresent);
   EXPECT_EQ(ButtonState, 0);
-  EXPECT_EQ(StartDirectory, "C:\\MUSIC\\ROCK");
-  EXPECT_EQ(StartDrive, "C:");
+  EXPECT_EQ(StartDirectory, "/proc/self/fd");
+  EXPECT_EQ(StartDrive, "/proc");
 }
 
 TEST_F(ProgramStateTest, ARunPutsBackTheMachineInstalledBeforeIt) {
