@@ -1,5 +1,7 @@
 #include "shell/main_loop.h"
 
+#include "datafile/create_data_file.h"
+#include "datafile/load_data_file.h"
 #include "platform/basic.h"
 #include "records/add_records.h"
 #include "records/print_database.h"
@@ -26,11 +28,15 @@ struct Choice {
   void (*operation)();
 };
 
-// Choices 1 to 7. Search, load, create, the shell and the instructions have no operation here yet;
-// their choices come straight back to the menu.
+// Choices 1 to 7. Search, the shell and the instructions have no operation here yet; their
+// choices come straight back to the menu.
 const Choice kChoices[7] = {
-    {"ADD   ", true, AddRecords}, {"SEARCH", true, nullptr},  {"PRINT ", true, PrintDatabase},
-    {"", false, nullptr},         {"NEWFILE", true, nullptr}, {"", true, nullptr},
+    {"ADD   ", true, AddRecords},
+    {"SEARCH", true, nullptr},
+    {"PRINT ", true, PrintDatabase},
+    {"", false, LoadDataFile},
+    {"NEWFILE", true, CreateDataFile},
+    {"", true, nullptr},
     {"", false, nullptr},
 };
 
