@@ -22,8 +22,10 @@ class PosixDirectories final : public Directories {
     DIR* d = opendir(dir.c_str());
     if (d == nullptr) throw SystemError(ErrorCodeFromErrno(errno), "listing " + dir);
     std::vector<DirectoryEntry> entries;
-    errno = 0;
-    while (const dirent* e = readdir(d)) {
+    for (;;) {
+      errno = 0;  // readdir leaves it alone at the end, and the stat below may have set it
+      const dirent* e = readdir(d);
+      if (e == nullptr) break;
       const std::string name = e->d_name;
       if (name == "." || name == "..") continue;
       bool directory = e->d_type == DT_DIR;
