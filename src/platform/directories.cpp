@@ -17,10 +17,13 @@ constexpr std::array<std::string_view, 22> kPseudoFileSystems = {
     "configfs",   "fusectl",    "hugetlbfs", "autofs",         "binfmt_misc", "efivarfs",
     "rpc_pipefs", "nsfs",       "selinuxfs", "fuse.gvfsd-fuse"};
 
-// Where the system keeps its own state: a tmpfs there (/run, /dev/shm) is not a user's drive.
+// Where the system keeps its own state: a tmpfs there (/run, /dev/shm) is not a user's drive,
+// nor is one inside the /dev, /proc or /sys of another root (a container's or a chroot's).
 bool UnderSystemTree(const std::string& point) {
   for (std::string_view tree : {"/proc", "/sys", "/dev", "/run"})
     if (point == tree || point.starts_with(std::string(tree) + "/")) return true;
+  for (std::string_view tree : {"/proc/", "/sys/", "/dev/"})
+    if (point.find(tree) != std::string::npos) return true;
   return false;
 }
 

@@ -25,11 +25,16 @@ TEST(Directories, MountPointsAreTheRootFirstThenRealFileSystemsInOrder) {
       "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
       "mqueue /dev/mqueue mqueue rw 0 0\n"
       "tmpfs /tmp tmpfs rw 0 0\n"
+      "tmpfs /srv/chroot/dev/shm tmpfs rw 0 0\n"
+      "proc /srv/chroot/proc proc rw 0 0\n"
+      "/dev/sdc1 /srv/device-files ext4 rw 0 0\n"
+      "/dev/sdd1 /home/me/dev ext4 rw 0 0\n"
       "/dev/sdb1 /media/My\\040Music vfat rw 0 0\n"
       "/dev/sda2 /home ext4 rw 0 0\n"
       "overlay /var/lib/docker/x overlay rw 0 0\n";
-  EXPECT_EQ(MountPointsOf(table), (std::vector<std::string>{"/", "/home", "/tmp", "/media/My Music",
-                                                            "/var/lib/docker/x"}));
+  EXPECT_EQ(MountPointsOf(table),
+            (std::vector<std::string>{"/", "/home", "/tmp", "/srv/device-files", "/home/me/dev",
+                                      "/media/My Music", "/var/lib/docker/x"}));
   EXPECT_EQ(MountPointsOf(""), std::vector<std::string>{"/"});
 }
 
