@@ -13,7 +13,12 @@ constexpr unsigned char kMoreAbove = 24, kMoreBelow = 25, kDropArrow = 31;
 CellRect ListBox::ListRect() const {
   if (style_ == Style::kFramed) return Rect();
   const int rows = std::clamp(static_cast<int>(state_.items.size()), 1, kDropRows);
-  CellRect below{Rect().row + 1, Rect().col, rows + 2, Rect().width};
+  // As wide as its longest item, moved left where it would pass the screen's last column.
+  int width = Rect().width;
+  for (const std::string& item : state_.items)
+    width = std::max(width, static_cast<int>(item.size()) + 2);
+  width = std::min(width, kScreenCols);
+  CellRect below{Rect().row + 1, std::min(Rect().col, kScreenCols - width + 1), rows + 2, width};
   // Kept on the screen: an open list that would pass the last row opens above instead.
   if (below.Bottom() > kScreenRows) below.row = Rect().row - below.height;
   return below;
@@ -23,7 +28,8 @@ CellRect ListBox::HitRect() const {
   if (!open_) return Rect();
   const CellRect list = ListRect();
   const int top = std::min(list.row, Rect().row);
-  return {top, Rect().col, list.height + 1, Rect().width};
+  const int left = std::min(list.col, Rect().col);
+  return {top, left, list.height + 1, std::max(list.Right(), Rect().Right()) - left + 1};
 }
 
 void ListBox::SetState(State state) {

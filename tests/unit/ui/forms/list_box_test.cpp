@@ -129,11 +129,12 @@ TEST_F(ListBoxTest, DropDownOpensBelowChoosesAndShutsAgain) {
   ASSERT_TRUE(drives.Open());
   EXPECT_TRUE(drives.HitRect().Contains(8, 6));
   drives.Draw(true);
-  EXPECT_EQ(Text(screen(), 0, 4, 5, 12), "┌──────┐");
-  EXPECT_EQ(Text(screen(), 0, 5, 5, 12), "│/     │");
-  EXPECT_EQ(Text(screen(), 0, 6, 5, 12), "│/home │");
-  EXPECT_EQ(Text(screen(), 0, 7, 5, 12), "│/mnt/u│");
-  EXPECT_EQ(Text(screen(), 0, 8, 5, 12), "└──────┘");
+  // As wide as the longest item.
+  EXPECT_EQ(Text(screen(), 0, 4, 5, 14), "┌────────┐");
+  EXPECT_EQ(Text(screen(), 0, 5, 5, 14), "│/       │");
+  EXPECT_EQ(Text(screen(), 0, 6, 5, 14), "│/home   │");
+  EXPECT_EQ(Text(screen(), 0, 7, 5, 14), "│/mnt/usb│");
+  EXPECT_EQ(Text(screen(), 0, 8, 5, 14), "└────────┘");
   // Open, the arrows only move the highlight; Esc puts it back.
   drives.Key(kDown);
   EXPECT_EQ(chosen, std::vector<int>{1});
@@ -151,12 +152,19 @@ TEST_F(ListBoxTest, DropDownOpensBelowChoosesAndShutsAgain) {
   EXPECT_EQ(chosen, (std::vector<int>{1, 2, 1}));
 }
 
-TEST_F(ListBoxTest, DropDownNearTheBottomOpensAbove) {
-  ListBox drives({24, 5, 1, 8}, ListBox::Style::kDropDown);
-  drives.SetItems({"/", "/home"}, 0);
-  drives.Press(24, 6, 0);
-  EXPECT_TRUE(drives.HitRect().Contains(20, 6));
-  EXPECT_FALSE(drives.HitRect().Contains(25, 6));
+TEST_F(ListBoxTest, DropDownNearTheBottomOrTheRightEdgeOpensWhereItFits) {
+  ListBox drives({24, 70, 1, 8}, ListBox::Style::kDropDown);
+  drives.SetItems({"/", "/home/someone/music"}, 0);
+  drives.Press(24, 71, 0);
+  // Four rows above the box, 21 columns wide ending at column 80.
+  EXPECT_TRUE(drives.HitRect().Contains(20, 60));
+  EXPECT_TRUE(drives.HitRect().Contains(24, 77));
+  EXPECT_FALSE(drives.HitRect().Contains(20, 59));
+  EXPECT_FALSE(drives.HitRect().Contains(25, 71));
+  drives.Draw(true);
+  EXPECT_EQ(Text(screen(), 0, 22, 60, 80), "│/home/someone/music│");
+  drives.Press(22, 62, 100);
+  EXPECT_EQ(drives.Selected(), 1);
 }
 
 }  // namespace
