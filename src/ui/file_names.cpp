@@ -39,8 +39,8 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
-std::string ResolvePath(const std::string& base, const std::string& spec) {
-  const std::string whole = !spec.empty() && spec[0] == '/' ? spec : base + "/" + spec;
+std::string ResolvePath(const std::string& base, const std::string& where) {
+  const std::string whole = !where.empty() && where[0] == '/' ? where : base + "/" + where;
   std::vector<std::string> parts;
   std::size_t at = 0;
   while (at <= whole.size()) {

@@ -9,9 +9,9 @@ namespace songbin {
 
 // `dir` and `name` joined by one "/" ("/NAME" at the root).
 std::string JoinPath(const std::string& dir, const std::string& name);
-// `spec` read relative to `base` (an absolute directory): "." and ".." taken away, no double or
+// `where` read relative to `base` (an absolute directory): "." and ".." taken away, no double or
 // trailing "/" except the root itself.
-std::string ResolvePath(const std::string& base, const std::string& spec);
+std::string ResolvePath(const std::string& base, const std::string& where);
 // The directory that holds `file`, absolute; a name without a directory is in `current`.
 std::string DirectoryOf(const std::string& file, const std::string& current);
 // The text after the last "/" (all of it when there is none).

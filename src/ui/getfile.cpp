@@ -75,7 +75,7 @@ class FileDialog {
   void OnDirDoubleClick(int index);
   void OnDriveChange(int index);
   // The first step of OK with typed text; false when it failed.
-  bool ApplyFileSpec(const std::string& text);
+  bool ApplyTypedName(const std::string& text);
 
   std::string& currentFile_;
   Form form_{"Select a File", DialogRect()};
@@ -269,21 +269,21 @@ void FileDialog::OnDriveChange(int index) {
   ShowPattern();
 }
 
-bool FileDialog::ApplyFileSpec(const std::string& text) {
-  std::string spec;
+bool FileDialog::ApplyTypedName(const std::string& text) {
+  std::string where;
   for (char c : Cp437ToUtf8(text))
-    if (c != ' ') spec += c;
-  if (spec.empty()) return false;
-  if (const auto dir = FindDirectory(fileDir_, spec)) {
+    if (c != ' ') where += c;
+  if (where.empty()) return false;
+  if (const auto dir = FindDirectory(fileDir_, where)) {
     PointFileList(*dir);
     return true;
   }
-  const std::size_t slash = spec.rfind('/');
-  const std::string part = slash == std::string::npos ? std::string() : spec.substr(0, slash);
+  const std::size_t slash = where.rfind('/');
+  const std::string part = slash == std::string::npos ? std::string() : where.substr(0, slash);
   const auto dir = FindDirectory(fileDir_, slash == 0 ? "/" : part);
   if (!dir) return false;
   const std::string oldPattern = pattern_;
-  pattern_ = spec.substr(slash == std::string::npos ? 0 : slash + 1);
+  pattern_ = where.substr(slash == std::string::npos ? 0 : slash + 1);
   try {
     PointFileList(*dir);
   } catch (const SystemError&) {
@@ -304,7 +304,7 @@ void FileDialog::OnOk() {
   if (NameSource == 0) {
     const std::string text = text1_.Text();
     bool applied = false;
-    if (Attempt([&] { applied = ApplyFileSpec(text); }) && !applied) Beep();
+    if (Attempt([&] { applied = ApplyTypedName(text); }) && !applied) Beep();
     if (FileChosen == -1) return;
     Attempt([&] { SetDirPath(fileDir_); });
   } else if (NameSource == 1) {

@@ -47,8 +47,8 @@ std::vector<std::string> Subdirectories(const std::string& dir) {
   return names;
 }
 
-std::optional<std::string> FindDirectory(const std::string& base, const std::string& spec) {
-  const std::string path = ResolvePath(base, spec);
+std::optional<std::string> FindDirectory(const std::string& base, const std::string& where) {
+  const std::string path = ResolvePath(base, where);
   Directories& dirs = M().dirs();
   if (dirs.Kind(path) == PathKind::kDirectory) return path;
   std::string at = "/";

@@ -13,8 +13,8 @@ namespace songbin {
 std::vector<std::string> ListFiles(const std::string& dir, const std::string& pattern);
 // The subdirectories of `dir`, in name order. Throws SystemError when it cannot be read.
 std::vector<std::string> Subdirectories(const std::string& dir);
-// The existing directory `spec` names, read relative to `base`; each name is matched without
+// The existing directory `where` names, read relative to `base`; each name is matched without
 // regard to case where the exact one does not exist.
-std::optional<std::string> FindDirectory(const std::string& base, const std::string& spec);
+std::optional<std::string> FindDirectory(const std::string& base, const std::string& where);
 
 }  // namespace songbin

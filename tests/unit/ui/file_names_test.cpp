@@ -10,12 +10,12 @@ TEST(FileNames, PathsAreJoinedAndResolvedWithOneSlash) {
   EXPECT_EQ(JoinPath("/data", "MUSIC2.DAT"), "/data/MUSIC2.DAT");
   EXPECT_EQ(JoinPath("/", "MUSIC2.DAT"), "/MUSIC2.DAT");  // at the root
   struct Case {
-    const char *base, *spec, *path;
+    const char *base, *where, *path;
   };
   for (const Case& c :
        {Case{"/a/b", "c", "/a/b/c"}, Case{"/a/b", "..", "/a"}, Case{"/a/b", "../../..", "/"},
         Case{"/a/b", "/x//y/", "/x/y"}, Case{"/a/b", "./c/./d/..", "/a/b/c"}, Case{"/a", "/", "/"}})
-    EXPECT_EQ(ResolvePath(c.base, c.spec), c.path) << c.base << " + " << c.spec;
+    EXPECT_EQ(ResolvePath(c.base, c.where), c.path) << c.base << " + " << c.where;
 }
 
 TEST(FileNames, DirectoryOfAFileNameWithoutADirectoryIsTheCurrentOne) {
