@@ -125,5 +125,23 @@ TEST_F(LoadDataFileFlow, MainMenuChoiceShowsLoadModeThenTheNewFileInTheHeader) {
   EXPECT_EQ(RunProgram(), 0);
 }
 
+TEST_F(LoadDataFileFlow, DoubleClickOverTheMenuLeavesNoReleaseForIt) {
+  // File1's last column lies over the main menu's item 4: the release of the double click that
+  // accepts the file must not choose it again.
+  WriteFile("notes.txt", "");
+  script().Type("4").Enter();
+  script().Click(13, 25).MousePress(13, 25);
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_NE(s.RowText(s.ShownPage(), 4).find(" Select a File "), std::string::npos);
+  });
+  script().MouseRelease(13, 25);
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(Text(s, s.ShownPage(), 3, 1, 26), "Current file: ROCK.DAT    ");
+    EXPECT_EQ(Text(s, s.ShownPage(), 3, 44, 50), "MAIN   ");
+  });
+  script().Type("8").Enter().Type("y");
+  EXPECT_EQ(RunProgram(), 0);
+}
+
 }  // namespace
 }  // namespace songbin::testing

@@ -94,6 +94,7 @@ TEST_F(FormTest, PressFocusesTheControlUnderItAndButtonsActOnARelease) {
 
 TEST_F(FormTest, RunDrawsTheWindowOverTheScreenAndGivesItBack) {
   DrawBackdrop();
+  ShowCursor(false);
   const TextScreen::Page before = screen().GetPage(0);
   script().Checkpoint([](const TextScreen& s) {
     const int page = s.ShownPage();
@@ -113,6 +114,7 @@ TEST_F(FormTest, RunDrawsTheWindowOverTheScreenAndGivesItBack) {
   EXPECT_EQ(text.Text(), "ab");
   EXPECT_EQ(screen().GetPage(0), before);
   EXPECT_EQ(screen().ShownPage(), 0);
+  EXPECT_FALSE(screen().CursorVisible());  // hidden again, as before the form
 }
 
 TEST_F(FormTest, ClickOnAButtonEndsTheRunAndTheReleaseStaysInside) {
