@@ -251,6 +251,37 @@ TEST_F(GetfileFlow, KeyboardAloneMovesThroughTheControlsAndPicksAFile) {
   EXPECT_EQ(current, here + "/sub/inner.dat");
 }
 
+TEST_F(GetfileFlow, TabOrderRunsThroughTheSixControlsAndBack) {
+  // Text1, File1, Dir1, Drive1, Command1, Command2: five Tabs reach Cancel, which Space presses.
+  script().Key("\t").Key("\t").Key("\t").Key("\t").Key("\t").Key(" ");
+  Run();
+  EXPECT_EQ(FileChosen, 0);
+  // Six Tabs come back to Text1, whose text is then selected: what is typed replaces it.
+  script().Key("\t").Key("\t").Key("\t").Key("\t").Key("\t").Key("\t").Type("rock.dat");
+  script().Enter();
+  Run();
+  EXPECT_EQ(FileChosen, -1);
+  EXPECT_EQ(current, here + "/rock.dat");
+}
+
+TEST_F(GetfileFlow, DriveListOpensUnderAClickAndAClickChoosesADrive) {
+  fs::create_directory(dir() / "usb");
+  WriteFile("usb/songs.dat", "");
+  script().mountPoints = {"/", here + "/usb"};
+  script().Click(13, 60);  // opens the list below the box: its items on rows 15 and 16
+  script().Checkpoint([&](const TextScreen& s) {
+    // As wide as the mount point, which shows whole.
+    EXPECT_NE(s.RowText(s.ShownPage(), 16).find("│" + here + "/usb│"), std::string::npos);
+  });
+  script().Click(16, 62);
+  Expect([&](const Shown& shown) {
+    EXPECT_EQ(shown.label, ShortenedPathLabel(here + "/usb"));
+    EXPECT_EQ(shown.files, std::vector<std::string>{"songs.dat"});
+  });
+  script().Esc();
+  Run();
+}
+
 TEST_F(GetfileFlow, DriveListHoldsTheMountsAndChangesDirectory) {
   fs::create_directory(dir() / "usb");
   WriteFile("usb/songs.dat", "");
