@@ -131,10 +131,10 @@ FileDialog::FileDialog(std::string& currentFile) : currentFile_(currentFile) {
   if (!currentFile_.empty()) starts.push_back(DirectoryOf(currentFile_, current));
   starts.push_back(ResolvePath("/", current));
   starts.push_back("/");
+  // Setting Dir1's path points File1 at it too (the directory change).
   for (const std::string& start : starts) {
     try {
-      PointFileList(start);
-      SetDirPath(fileDir_);
+      SetDirPath(start);
       break;
     } catch (const SystemError&) {
       dirPath_.clear();

@@ -128,6 +128,17 @@ TEST_F(GetfileFlow, StartsInTheDirectoryOfTheCurrentFileAndShortensALongPath) {
   Run();
 }
 
+TEST_F(GetfileFlow, DirectoryOfTheCurrentFileThatIsGoneStartsInTheCurrentDirectory) {
+  current = here + "/gone/MUSIC1.DAT";
+  Expect([&](const Shown& shown) {
+    EXPECT_EQ(shown.label, ShortenedPathLabel(here));
+    EXPECT_EQ(shown.files.size(), 3u);
+  });
+  script().Esc();
+  Run();
+  EXPECT_EQ(current, here + "/gone/MUSIC1.DAT");
+}
+
 TEST_F(GetfileFlow, TypedNameOfAFileIsAcceptedWithoutRegardToCase) {
   script().Type("rock.da");
   Expect([](const Shown& shown) { EXPECT_EQ(shown.text, "ROCK.DA"); });  // typed in upper case
