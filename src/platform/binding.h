@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 
@@ -70,6 +71,8 @@ class Binding {
   virtual std::unique_ptr<PrinterSink> OpenPrinter(const std::string& device) = 0;
 
   virtual FileSystem& Files() = 0;
+  // Directory listings and the mounted file systems (the file dialog).
+  virtual Directories& Dirs() = 0;
 
   // The current directory, as the program shows it.
   virtual std::string CurrentDirectory() = 0;

@@ -174,6 +174,7 @@ class Machine {
   PrinterPort printer{*this};
 
   FileSystem& files() { return binding.Files(); }
+  Directories& dirs() { return binding.Dirs(); }
 };
 
 // The installed machine. `main` installs one on the terminal binding, a test one on the

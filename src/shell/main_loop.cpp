@@ -1,5 +1,7 @@
 #include "shell/main_loop.h"
 
+#include "datafile/create_data_file.h"
+#include "datafile/load_data_file.h"
 #include "platform/basic.h"
 #include "records/add_records.h"
 #include "records/print_database.h"
@@ -29,12 +31,11 @@ struct Choice {
   void (*operation)();
 };
 
-// Choices 1 to 7. Load and create have no operation here yet; their choices come straight back to
-// the menu.
+// Choices 1 to 7, each with its operation.
 const Choice kChoices[7] = {
-    {"ADD   ", true, AddRecords},    {"SEARCH", true, SearchDatabase},
-    {"PRINT ", true, PrintDatabase}, {"", false, nullptr},
-    {"NEWFILE", true, nullptr},      {"", true, ShellToSystem},
+    {"ADD   ", true, AddRecords},      {"SEARCH", true, SearchDatabase},
+    {"PRINT ", true, PrintDatabase},   {"", false, LoadDataFile},
+    {"NEWFILE", true, CreateDataFile}, {"", true, ShellToSystem},
     {"", false, ShowInstructions},
 };
 

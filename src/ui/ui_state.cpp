@@ -1,6 +1,7 @@
 #include "ui/ui_state.h"
 
 #include "ui/choice_dialog.h"
+#include "ui/getfile.h"
 #include "ui/mouse.h"
 #include "ui/popup_menu.h"
 
@@ -11,6 +12,8 @@ void ResetUiState() {
   ClearDialogLines();
   DialogAnswer.clear();
   ResetMouseState();
+  FileChosen = 0;
+  NameSource = 0;
 }
 
 }  // namespace songbin

@@ -2,8 +2,8 @@
 
 namespace songbin {
 
-// Puts the widgets' shared results (MenuChoice, DialogLines, DialogAnswer) and the mouse module
-// back to their start-up values.
+// Puts the widgets' shared results (MenuChoice, DialogLines, DialogAnswer, FileChosen) and the
+// mouse module back to their start-up values.
 void ResetUiState();
 
 }  // namespace songbin

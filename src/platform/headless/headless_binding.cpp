@@ -45,6 +45,11 @@ std::string HeadlessBinding::CurrentDirectory() {
   return std::filesystem::current_path(ec).string();
 }
 
+Directories& HeadlessBinding::Dirs() {
+  if (!dirs_) dirs_ = MakePosixDirectories();
+  return *dirs_;
+}
+
 void HeadlessBinding::RunCommandInterpreter() {
   throw SystemError(codes::kDeviceUnavailable, "starting a shell without a terminal");
 }

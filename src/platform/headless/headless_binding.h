@@ -3,7 +3,10 @@
 // printer, no sound; the clock is the steady one and the files are the ones it is given. The
 // data file layer runs on it unchanged, so a command that works on records follows the same
 // rules as the program.
+#include <memory>
+
 #include "platform/binding.h"
+#include "platform/directories.h"
 
 namespace songbin {
 
@@ -23,6 +26,8 @@ class HeadlessBinding final : public Binding {
   // There is no printer: every job meets a device that is not there.
   std::unique_ptr<PrinterSink> OpenPrinter(const std::string& device) override;
   FileSystem& Files() override { return files_; }
+  // The real directories, though a command has no file dialog to list them.
+  Directories& Dirs() override;
   std::string CurrentDirectory() override;
   // A command stays where it was started and runs no interpreter.
   std::string DriveOf(const std::string&) override { return "/"; }
@@ -31,6 +36,7 @@ class HeadlessBinding final : public Binding {
 
  private:
   FileSystem& files_;
+  std::unique_ptr<Directories> dirs_;
 };
 
 }  // namespace songbin

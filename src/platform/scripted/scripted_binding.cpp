@@ -75,9 +75,30 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<FileSystem> real_;
 };
 
+// The real directories of the test's temporary tree, with chosen mount points and listing faults.
+class ScriptedDirectories : public Directories {
+ public:
+  explicit ScriptedDirectories(ScriptedBinding& b) : b_(b), real_(MakePosixDirectories()) {}
+  std::vector<DirectoryEntry> List(const std::string& dir) override {
+    ErrorCode code;
+    if (b_.TakeFileFault(FileOp::kList, dir, code)) throw SystemError(code, "listing " + dir);
+    return real_->List(dir);
+  }
+  PathKind Kind(const std::string& path) override { return real_->Kind(path); }
+  std::vector<std::string> MountPoints() override {
+    return b_.mountPoints.empty() ? real_->MountPoints() : b_.mountPoints;
+  }
+
+ private:
+  ScriptedBinding& b_;
+  std::unique_ptr<Directories> real_;
+};
+
 }  // namespace
 
-ScriptedBinding::ScriptedBinding() : files_(std::make_unique<FaultyFileSystem>(*this)) {}
+ScriptedBinding::ScriptedBinding()
+    : files_(std::make_unique<FaultyFileSystem>(*this)),
+      dirs_(std::make_unique<ScriptedDirectories>(*this)) {}
 ScriptedBinding::~ScriptedBinding() = default;
 
 ScriptedBinding& ScriptedBinding::Push(Step step) {
@@ -256,6 +277,10 @@ std::unique_ptr<PrinterSink> ScriptedBinding::OpenPrinter(const std::string& dev
 
 FileSystem& ScriptedBinding::Files() {
   return *files_;
+}
+
+Directories& ScriptedBinding::Dirs() {
+  return *dirs_;
 }
 
 std::string ScriptedBinding::CurrentDirectory() {

@@ -25,7 +25,7 @@ class ScriptExhausted : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class FileOp { kOpen, kRead, kWrite, kClose };
+enum class FileOp { kOpen, kRead, kWrite, kClose, kList };
 
 class ScriptedBinding : public Binding {
  public:
@@ -87,8 +87,11 @@ class ScriptedBinding : public Binding {
   std::function<std::unique_ptr<PrinterSink>(const std::string& device)> printerFactory;
   // The nth printer hand-on from now (1 = the next) fails with `code`.
   void FailPrinter(ErrorCode code, int nth = 1);
-  // The nth operation `op` from now on a file whose path contains `pathPart` fails with `code`.
+  // The nth operation `op` from now on a file whose path contains `pathPart` fails with `code`
+  // (kList: listing a directory).
   void FailFile(FileOp op, ErrorCode code, int nth = 1, std::string pathPart = {});
+  // The mounted file systems the program sees; empty: the real ones.
+  std::vector<std::string> mountPoints;
 
   // ---- Binding ----
   void Present(const TextScreen& screen, bool waiting) override;
@@ -105,6 +108,7 @@ class ScriptedBinding : public Binding {
   void Bell() override { ++bells; }
   std::unique_ptr<PrinterSink> OpenPrinter(const std::string& device) override;
   FileSystem& Files() override;
+  Directories& Dirs() override;
   std::string CurrentDirectory() override;
   // The real drive of a directory; a change of directory is made for real, or, while
   // currentDirectory stands in for the real one, to it.
@@ -141,6 +145,7 @@ class ScriptedBinding : public Binding {
   std::vector<Fault> fileFaults_;
   std::vector<std::pair<ErrorCode, int>> printerFaults_;
   std::unique_ptr<FileSystem> files_;
+  std::unique_ptr<Directories> dirs_;
 };
 
 }  // namespace songbin

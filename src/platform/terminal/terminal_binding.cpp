@@ -271,6 +271,11 @@ FileSystem& TerminalBinding::Files() {
   return *files_;
 }
 
+Directories& TerminalBinding::Dirs() {
+  if (!dirs_) dirs_ = MakePosixDirectories();
+  return *dirs_;
+}
+
 std::string TerminalBinding::CurrentDirectory() {
   return WorkingDirectory();
 }

@@ -39,6 +39,7 @@ class TerminalBinding final : public Binding {
 
   std::unique_ptr<PrinterSink> OpenPrinter(const std::string& device) override;
   FileSystem& Files() override;
+  Directories& Dirs() override;
   std::string CurrentDirectory() override;
 
   // terminal_shell.cpp
@@ -86,6 +87,7 @@ class TerminalBinding final : public Binding {
   SCREEN* terminal_;
   std::string startDirectory_;
   std::unique_ptr<FileSystem> files_;
+  std::unique_ptr<Directories> dirs_;
   Palette palette_ = Palette::kMono;
   std::array<char32_t, 256> glyphs_{};
   bool active_ = true;

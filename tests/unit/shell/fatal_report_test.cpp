@@ -36,6 +36,9 @@ TEST(FatalReportTest, CodeMessageAndWhatWasBeingDone) {
        "songbin: Disk full (error 61) while writing record 3 of MUSIC1.DAT\n"},
       {27, "printing to LPT1", "songbin: Out of paper (error 27) while printing to LPT1\n"},
       {53, "", "songbin: File not found (error 53)\n"},
+      // A file name with control characters in it cannot drive the terminal.
+      {76, "opening A\x1b]0;x\x07\nB.DAT",
+       "songbin: Path not found (error 76) while opening A?]0;x??B.DAT\n"},
   };
   for (const Case& c : cases) {
     std::ostringstream err;

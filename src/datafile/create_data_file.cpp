@@ -1,0 +1,53 @@
+#include "datafile/create_data_file.h"
+
+#include "datafile/data_file.h"
+#include "datafile/open_checked.h"
+#include "platform/codepage.h"
+#include "ui/choice_dialog.h"
+#include "ui/forms/input_box.h"
+
+namespace songbin {
+
+namespace {
+
+constexpr const char* kDefaultFile = "MUSIC1.DAT";
+constexpr const char* kPrompt = "Please input valid NEW\rDOS filename:\r\r[ENTER] alone to cancel";
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string FileNameRuleMessage(const std::string& answer) {
+  const std::size_t length = answer.size();
+  std::size_t dot = 0;
+  for (std::size_t k = 1; k <= length; ++k) {
+    if (length > 12) return "Filename too long";
+    const char ch = answer[k - 1];
+    if (ch == ',') return "No comma allowed in filename";
+    if (ch == '.') {
+      if (dot != 0) return "Only one '.' allowed in filename";
+      dot = k;
+      if (length - dot > 3) return "Invalid filename format";
+    }
+  }
+  if (dot == 0 && length > 8) return "Up to 8 letters allowed before '.'";
+  return {};
+}
+
+void CreateDataFile() {
+  std::string answer = InputBox(kPrompt, "Create New File");
+  const std::string message = FileNameRuleMessage(answer);
+  if (!message.empty()) {
+    MessageDialog(message, 14, 3, kDialogOk);
+    answer.clear();
+  }
+  CurrentFileName = answer.empty() ? std::string(kDefaultFile) : Trimmed(UpperCase(answer));
+  CurrentFile = NameOnDisk(CurrentFileName);
+  OpenAndCheckCapacity();
+}
+
+}  // namespace songbin

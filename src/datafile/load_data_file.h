@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace songbin {
+
+// Lets the user pick a data file in the file dialog and makes it current; a file of more than
+// 32000 records is refused and the default file becomes current.
+void LoadDataFile();
+// The capacity check after a confirmed choice; `path` is a copy of CurrentFile.
+void OpenChosenFile(const std::string& path);
+
+}  // namespace songbin

@@ -1,0 +1,67 @@
+#include "datafile/open_checked.h"
+
+#include "datafile/data_file.h"
+#include "platform/basic.h"
+#include "platform/codepage.h"
+#include "platform/directories.h"
+#include "platform/error.h"
+#include "ui/choice_dialog.h"
+#include "ui/error_recovery.h"
+
+namespace songbin {
+
+namespace {
+
+constexpr const char* kDefaultFile = "MUSIC1.DAT";
+
+// Beside the file system's own refusals (64), a name it cannot take in other ways (a directory
+// that does not exist, a directory itself, no right to open it) is reported the same way, so a
+// mistyped name does not end the program.
+const RecoveryRule kOpenRecovery[] = {
+    {{codes::kInputPastEnd}, "Error! File Corrupted", 14},
+    {{codes::kBadFileName, codes::kBadFileNameOrNumber, codes::kFileNotFound,
+      codes::kPermissionDenied, codes::kPathFileAccess, codes::kPathNotFound},
+     "Error! Bad file mode/name",
+     14},
+};
+
+}  // namespace
+
+std::string NameOnDisk(const std::string& typed) {
+  const std::string name = Cp437ToUtf8(typed);
+  const std::size_t slash = name.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : name.substr(0, slash == 0 ? 1 : slash);
+  const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (base.empty()) return name;
+  Directories& dirs = M().dirs();
+  if (dirs.Kind(name) != PathKind::kMissing) return name;
+  try {
+    std::vector<DirectoryEntry> files;
+    for (DirectoryEntry& e : dirs.List(dir))
+      if (!e.directory) files.push_back(std::move(e));
+    if (const auto found = FindIgnoringCase(files, base))
+      return slash == std::string::npos ? found->name : name.substr(0, slash + 1) + found->name;
+  } catch (const SystemError&) {
+    // The directory cannot be read: opening the name as typed reports why.
+  }
+  return name;
+}
+
+void OpenAndCheckCapacity() {
+  try {
+    DataFileGuard guard;
+    OpenDataFile();
+    if (CountRecords() > RecordCapacity) {
+      Locate(25, 1);
+      PrintRepeat(0, kScreenCols);
+      CurrentFileName = kDefaultFile;
+      CurrentFile = kDefaultFile;
+      MessageDialog("File too large", 14, 3, kDialogOk);
+    }
+  } catch (const SystemError& failure) {
+    if (!Recover(failure, kOpenRecovery)) throw;
+  }
+  CloseDataFile();
+}
+
+}  // namespace songbin

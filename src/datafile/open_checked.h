@@ -1,0 +1,18 @@
+#pragma once
+// What creating and loading share: a data file name as the file system holds it, and the
+// capacity check with its recovery.
+#include <string>
+
+namespace songbin {
+
+// The file system's name for a name typed in code page 437: as UTF-8, and where no file of
+// exactly that name exists but one differs from it only in case, that one.
+std::string NameOnDisk(const std::string& typed);
+
+// Opens CurrentFile (created empty when missing) and counts it; above the capacity, blanks row
+// 25, makes the default file current and says "File too large". The data file is closed on every
+// way out; "Error! File Corrupted" and "Error! Bad file mode/name" report the failures of the
+// file system this recovers from.
+void OpenAndCheckCapacity();
+
+}  // namespace songbin

@@ -1,0 +1,71 @@
+#pragma once
+// The base of the forms kit's controls: a rectangle of cells on the screen, drawing, keys and
+// the left mouse button, hit-tested in cells.
+#include <cstdint>
+#include <string>
+
+namespace songbin {
+
+// A rectangle of cells; rows and columns counted from 1.
+struct CellRect {
+  int row = 1;
+  int col = 1;
+  int height = 1;
+  int width = 1;
+  int Bottom() const { return row + height - 1; }
+  int Right() const { return col + width - 1; }
+  bool Contains(int r, int c) const {
+    return r >= row && r <= Bottom() && c >= col && c <= Right();
+  }
+};
+
+// The forms' colours.
+namespace form_colours {
+inline constexpr int kText = 0, kBack = 7;           // window, labels, frames
+inline constexpr int kTitle = 15, kTitleBack = 1;    // the window's title
+inline constexpr int kField = 15, kFieldBack = 1;    // a text box's text
+inline constexpr int kChosen = 15, kChosenBack = 1;  // a list's selection, focused
+inline constexpr int kIdleChosenBack = 3;            // a list's selection, not focused
+inline constexpr int kFocusCaption = 15;             // a focused button's caption, on kChosenBack
+}  // namespace form_colours
+
+// Two presses on the same item closer together than this are a double click.
+inline constexpr std::int64_t kDoubleClickMs = 500;
+
+class Control {
+ public:
+  explicit Control(CellRect rect) : rect_(rect) {}
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  const CellRect& Rect() const { return rect_; }
+  virtual bool Focusable() const { return true; }
+  virtual void Draw(bool focused) = 0;
+  // Where the text cursor shows while the control has the focus; false: hidden.
+  virtual bool CursorAt(int& /*row*/, int& /*col*/) const { return false; }
+  // A key while the control has the focus; true when the control used it.
+  virtual bool Key(const std::string& /*key*/) { return false; }
+  // The left button went down, or up, on a cell of HitRect(); `nowMs` tells double clicks.
+  virtual void Press(int /*row*/, int /*col*/, std::int64_t /*nowMs*/) {}
+  virtual void Release(int /*row*/, int /*col*/) {}
+  // The cells that take the mouse; an open drop-down reaches beyond its rectangle.
+  virtual CellRect HitRect() const { return rect_; }
+  // Drawn last and hit first, over the other controls (an open drop-down).
+  virtual bool Overlaying() const { return false; }
+  // The focus arrives, or moves elsewhere.
+  virtual void Focus() {}
+  virtual void Blur() {}
+
+ private:
+  CellRect rect_;
+};
+
+// Helpers for drawing controls.
+void FillCells(const CellRect& rect, int fg, int bg);
+// A single-line frame (double when `doubleLine`) around the edge of `rect`.
+void DrawFrame(const CellRect& rect, int fg, int bg, bool doubleLine = false);
+// `text` from (row, col), cut or padded with blanks to `width` cells.
+void PrintFitted(int row, int col, const std::string& text, int width);
+
+}  // namespace songbin

@@ -1,0 +1,43 @@
+#include "ui/forms/push_button.h"
+
+#include <algorithm>
+
+#include "platform/basic.h"
+
+namespace songbin {
+
+void PushButton::Draw(bool focused) {
+  using namespace form_colours;
+  DrawFrame(Rect(), kText, kBack, isDefault);
+  const int inner = Rect().width - 2;
+  const int len = std::min(inner, static_cast<int>(caption_.size()));
+  const int left = (inner - len) / 2;
+  Color(kText, down_ ? kIdleChosenBack : kBack);
+  PrintFitted(Rect().row + 1, Rect().col + 1, std::string(static_cast<std::size_t>(left), ' '),
+              inner);
+  Locate(Rect().row + 1, Rect().col + 1 + left);
+  if (focused) Color(kFocusCaption, kChosenBack);
+  Print(caption_.substr(0, static_cast<std::size_t>(len)));
+}
+
+bool PushButton::Key(const std::string& key) {
+  if (key != " ") return false;
+  Push();
+  return true;
+}
+
+void PushButton::Press(int /*row*/, int /*col*/, std::int64_t /*nowMs*/) {
+  down_ = true;
+}
+
+void PushButton::Release(int row, int col) {
+  const bool wasDown = down_;
+  down_ = false;
+  if (wasDown && Rect().Contains(row, col)) Push();
+}
+
+void PushButton::Push() {
+  if (onPress) onPress();
+}
+
+}  // namespace songbin

@@ -1,0 +1,336 @@
+// The file-selection dialog. Its controls keep their names: Text1 the file name, File1 the files
+// of one directory matching a pattern, Dir1 the directory's ancestors and subdirectories, Drive1
+// the mounted file systems, Label1 the directory's path, Command1 OK and Command2 Cancel. Names
+// on the disk are the file system's bytes; the controls show them as code page 437 text.
+#include "ui/getfile.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/basic.h"
+#include "platform/codepage.h"
+#include "platform/directories.h"
+#include "platform/error.h"
+#include "ui/file_names.h"
+#include "ui/forms/form.h"
+#include "ui/forms/label.h"
+#include "ui/forms/list_box.h"
+#include "ui/forms/message_box.h"
+#include "ui/forms/push_button.h"
+#include "ui/forms/text_box.h"
+#include "ui/getfile_listing.h"
+
+namespace songbin {
+
+std::int16_t FileChosen = 0;
+std::int16_t NameSource = 0;
+
+namespace {
+
+constexpr int kHeight = 21, kWidth = 66;
+constexpr int kDirIndentLimit = 8;
+
+// The box centred: 0-based column (width - 66) / 2 and row (height - 21 + 2) / 2.
+CellRect DialogRect() {
+  return {(kScreenRows - kHeight + 2) / 2 + 1, (kScreenCols - kWidth) / 2 + 1, kHeight, kWidth};
+}
+
+class FileDialog {
+ public:
+  explicit FileDialog(std::string& currentFile);
+  void Run() { form_.Run(); }
+
+ private:
+  // What a failed step puts back.
+  struct Saved {
+    std::string fileDir, pattern;
+    std::vector<std::string> fileNames;
+    ListBox::State file;
+    std::string dirPath;
+    std::vector<std::string> dirPaths;
+    ListBox::State dir;
+    int drive;
+    std::string text, label;
+    std::int16_t nameSource;
+  };
+  Saved Save() const;
+  void Restore(const Saved& saved);
+  // Runs `step`; a failure puts everything back as it was and beeps.
+  template <typename F>
+  bool Attempt(F&& step);
+
+  void PointFileList(const std::string& dir);
+  // Sets Dir1's current path; true (after the directory change) when that changed it.
+  bool SetDirPath(const std::string& path);
+  void DirectoryChange();
+  void UpdatePathLabel();
+  void ShowPattern();
+  std::string TextAsName() const;
+  void AcceptFile();
+
+  void OnOk();
+  void OnCancel();
+  void OnFileClick(int index);
+  void OnDirDoubleClick(int index);
+  void OnDriveChange(int index);
+  // The first step of OK with typed text; false when it failed.
+  bool ApplyTypedName(const std::string& text);
+
+  std::string& currentFile_;
+  Form form_{"Select a File", DialogRect()};
+  Label label2_{form_.Place(2, 3, 1, 11), "Filename:"};
+  TextBox text1_{form_.Place(1, 14, 3, 38)};
+  PushButton command1_{form_.Place(1, 54, 3, 8), "OK"};
+  PushButton command2_{form_.Place(4, 54, 3, 8), "Cancel"};
+  Label label3_{form_.Place(4, 3, 1, 9), "Files:"};
+  Label label1_{form_.Place(4, 21, 1, 31), ""};
+  ListBox file1_{form_.Place(5, 2, 14, 16)};
+  Label label4_{form_.Place(6, 21, 1, 17), "Directories:"};
+  ListBox dir1_{form_.Place(7, 19, 12, 27)};
+  Label label5_{form_.Place(7, 49, 1, 12), "Drives:"};
+  ListBox drive1_{form_.Place(8, 49, 1, 13), ListBox::Style::kDropDown};
+
+  std::string fileDir_;
+  std::string pattern_ = "*.*";
+  std::vector<std::string> fileNames_;  // as on the disk, in File1's order
+  std::string dirPath_;
+  std::vector<std::string> dirPaths_;  // the full path of each Dir1 entry
+  std::vector<std::string> drives_;
+};
+
+FileDialog::FileDialog(std::string& currentFile) : currentFile_(currentFile) {
+  text1_.filter = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  text1_.onChange = [] { NameSource = 0; };
+  file1_.onClick = [this](int index) { OnFileClick(index); };
+  file1_.onDoubleClick = [this](int) { AcceptFile(); };
+  dir1_.onClick = [](int) { NameSource = 2; };
+  dir1_.onDoubleClick = [this](int index) { OnDirDoubleClick(index); };
+  drive1_.onClick = [this](int index) { OnDriveChange(index); };
+  command1_.onPress = [this] { OnOk(); };
+  command2_.onPress = [this] { OnCancel(); };
+
+  // The tab order: Text1, File1, Dir1, Drive1, Command1, Command2.
+  for (Control* c :
+       std::initializer_list<Control*>{&label1_, &label2_, &label3_, &label4_, &label5_, &text1_,
+                                       &file1_, &dir1_, &drive1_, &command1_, &command2_})
+    form_.Add(*c);
+  form_.SetDefaultButton(command1_);
+  form_.SetCancelButton(command2_);
+  form_.SetFocus(text1_);
+
+  drives_ = M().dirs().MountPoints();
+  std::vector<std::string> shown;
+  for (const std::string& d : drives_) shown.push_back(Utf8ToCp437(d));
+  drive1_.SetItems(std::move(shown), 0);
+
+  // The directory of the current file; where that cannot be read, the current directory, else
+  // the root.
+  const std::string current = M().binding.CurrentDirectory();
+  std::vector<std::string> starts;
+  if (!currentFile_.empty()) starts.push_back(DirectoryOf(currentFile_, current));
+  starts.push_back(ResolvePath("/", current));
+  starts.push_back("/");
+  // Setting Dir1's path points File1 at it too (the directory change).
+  for (const std::string& start : starts) {
+    try {
+      SetDirPath(start);
+      break;
+    } catch (const SystemError&) {
+      dirPath_.clear();
+    }
+  }
+  pattern_ = "*.*";
+  UpdatePathLabel();
+  ShowPattern();
+  FileChosen = 0;
+}
+
+FileDialog::Saved FileDialog::Save() const {
+  return {fileDir_,      pattern_,       fileNames_,       file1_.GetState(),
+          dirPath_,      dirPaths_,      dir1_.GetState(), drive1_.Selected(),
+          text1_.Text(), label1_.Text(), NameSource};
+}
+
+void FileDialog::Restore(const Saved& s) {
+  fileDir_ = s.fileDir;
+  pattern_ = s.pattern;
+  fileNames_ = s.fileNames;
+  file1_.SetState(s.file);
+  dirPath_ = s.dirPath;
+  dirPaths_ = s.dirPaths;
+  dir1_.SetState(s.dir);
+  drive1_.Select(s.drive);
+  text1_.SetText(s.text);
+  label1_.SetText(s.label);
+  NameSource = s.nameSource;
+}
+
+template <typename F>
+bool FileDialog::Attempt(F&& step) {
+  const Saved saved = Save();
+  try {
+    step();
+    return true;
+  } catch (const SystemError&) {
+    Restore(saved);
+    Beep();
+    return false;
+  }
+}
+
+void FileDialog::PointFileList(const std::string& dir) {
+  std::vector<std::string> names = ListFiles(dir, pattern_);
+  std::vector<std::string> shown;
+  for (const std::string& n : names) shown.push_back(Utf8ToCp437(n));
+  fileDir_ = dir;
+  fileNames_ = std::move(names);
+  file1_.SetItems(std::move(shown));
+}
+
+bool FileDialog::SetDirPath(const std::string& path) {
+  if (path == dirPath_) return false;
+  const std::vector<std::string> subdirs = Subdirectories(path);
+  std::vector<std::string> paths = PathAncestors(path), shown;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const std::string name = i == 0 ? "/" : LastComponent(paths[i]);
+    shown.push_back(std::string(std::min<std::size_t>(i, kDirIndentLimit), ' ') +
+                    Utf8ToCp437(name));
+  }
+  const int current = static_cast<int>(paths.size()) - 1;
+  const std::size_t indent = std::min<std::size_t>(paths.size(), kDirIndentLimit);
+  for (const std::string& sub : subdirs) {
+    paths.push_back(JoinPath(path, sub));
+    shown.push_back(std::string(indent, ' ') + Utf8ToCp437(sub));
+  }
+  dirPath_ = path;
+  dirPaths_ = std::move(paths);
+  dir1_.SetItems(std::move(shown), current);
+  DirectoryChange();
+  return true;
+}
+
+void FileDialog::DirectoryChange() {
+  UpdatePathLabel();
+  PointFileList(dirPath_);
+  drive1_.Select(MountIndexOf(dirPath_, drives_));
+  ShowPattern();
+}
+
+void FileDialog::UpdatePathLabel() {
+  label1_.SetText(Utf8ToCp437(ShortenedPathLabel(dirPath_)));
+}
+
+void FileDialog::ShowPattern() {
+  text1_.SetText(Utf8ToCp437(pattern_));
+  NameSource = 2;
+}
+
+// Text1's text as a name on the disk: the picked file's own name while Text1 shows it.
+std::string FileDialog::TextAsName() const {
+  const int sel = file1_.Selected();
+  if (sel >= 0 && text1_.Text() == file1_.Items()[sel]) return fileNames_[sel];
+  return Cp437ToUtf8(text1_.Text());
+}
+
+void FileDialog::AcceptFile() {
+  const int sel = file1_.Selected();
+  if (NameSource == 0 && sel >= 0) {
+    currentFile_ = JoinPath(fileDir_, fileNames_[sel]);
+  } else {
+    currentFile_ = JoinPath(dirPath_, TextAsName());
+  }
+  FileChosen = -1;
+  form_.Close();
+}
+
+void FileDialog::OnFileClick(int index) {
+  text1_.SetText(file1_.Items()[index]);
+  NameSource = 1;
+}
+
+void FileDialog::OnDirDoubleClick(int index) {
+  Attempt([&] { SetDirPath(dirPaths_[index]); });
+}
+
+void FileDialog::OnDriveChange(int index) {
+  const Saved saved = Save();
+  try {
+    SetDirPath(drives_[index]);
+  } catch (const SystemError& failure) {
+    Restore(saved);
+    drive1_.Select(MountIndexOf(dirPath_, drives_));
+    const ErrorCode code = failure.code();
+    if (code == codes::kDeviceIoError || code == codes::kBadFileName ||
+        code == codes::kDeviceUnavailable || code == codes::kDiskNotReady)
+      MessageBox("Error accessing Drive " + drive1_.Items()[index], "Error!");
+    return;
+  }
+  ShowPattern();
+}
+
+bool FileDialog::ApplyTypedName(const std::string& text) {
+  std::string where;
+  for (char c : Cp437ToUtf8(text))
+    if (c != ' ') where += c;
+  if (where.empty()) return false;
+  if (const auto dir = FindDirectory(fileDir_, where)) {
+    PointFileList(*dir);
+    return true;
+  }
+  const std::size_t slash = where.rfind('/');
+  const std::string part = slash == std::string::npos ? std::string() : where.substr(0, slash);
+  const auto dir = FindDirectory(fileDir_, slash == 0 ? "/" : part);
+  if (!dir) return false;
+  const std::string oldPattern = pattern_;
+  pattern_ = where.substr(slash == std::string::npos ? 0 : slash + 1);
+  try {
+    PointFileList(*dir);
+  } catch (const SystemError&) {
+    pattern_ = oldPattern;
+    throw;
+  }
+  if (!HasWildcard(pattern_) && !fileNames_.empty()) {
+    file1_.Select(0);
+    NameSource = 0;
+    AcceptFile();
+  }
+  return true;
+}
+
+void FileDialog::OnOk() {
+  // When the dialog stays open, the next name typed replaces the text box's text.
+  text1_.SelectAll();
+  if (NameSource == 0) {
+    const std::string text = text1_.Text();
+    bool applied = false;
+    if (Attempt([&] { applied = ApplyTypedName(text); }) && !applied) Beep();
+    if (FileChosen == -1) return;
+    Attempt([&] { SetDirPath(fileDir_); });
+  } else if (NameSource == 1) {
+    currentFile_ = JoinPath(dirPath_, TextAsName());
+    FileChosen = -1;
+    form_.Close();
+  } else {
+    const int sel = dir1_.Selected();
+    const std::string target = sel >= 0 ? dirPaths_[sel] : dirPath_;
+    Attempt([&] {
+      SetDirPath(target);
+      DirectoryChange();
+    });
+  }
+}
+
+void FileDialog::OnCancel() {
+  FileChosen = 0;
+  form_.Close();
+}
+
+}  // namespace
+
+void Getfile(std::string& currentFile) {
+  FileDialog dialog(currentFile);
+  dialog.Run();
+}
+
+}  // namespace songbin
