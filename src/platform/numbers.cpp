@@ -48,9 +48,13 @@ std::string Digits(double value, int digits, char expLetter) {
   return fixed;
 }
 
+// A value past every finite number (a sum beyond the single-precision range) or none at all (the
+// sum of both infinities) has the text the PC's runtime gave it: 1.#INF and 1.#QNAN.
 std::string Signed(double value, int digits, char expLetter) {
-  return (std::signbit(value) && value != 0 ? "-" : " ") +
-         Digits(std::fabs(value), digits, expLetter) + " ";
+  if (std::isnan(value)) return " 1.#QNAN ";
+  const std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
+  if (std::isinf(value)) return sign + "1.#INF ";
+  return sign + Digits(std::fabs(value), digits, expLetter) + " ";
 }
 
 }  // namespace
@@ -68,17 +72,28 @@ std::string NumberText(double value) {
 }
 
 std::string MoneyText(double value, int width) {
+  // No picture holds a value that is not finite: it overflows, the mark before its number text
+  // ("%1.#INF"), right-aligned like any amount.
+  if (!std::isfinite(value)) {
+    std::string text = NumberText(value);
+    text = "%" + text.substr(text[0] == ' ' ? 1 : 0, text.size() - (text[0] == ' ' ? 2 : 1));
+    return std::string(std::max(0, width - static_cast<int>(text.size())), ' ') + text;
+  }
   const bool negative = value < 0;
-  const auto cents = static_cast<long long>(std::llround(std::fabs(value) * 100.0));
-  std::string whole = std::to_string(cents / 100);
+  // Whole cents as digits; %.0f reads any finite double exactly, where a 64-bit integer would
+  // overflow past 92 million million dollars.
+  char centsText[400];
+  std::snprintf(centsText, sizeof centsText, "%.0f", std::round(std::fabs(value) * 100.0));
+  std::string digits = centsText;
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  const std::string whole = digits.substr(0, digits.size() - 2);
   std::string grouped;
   for (std::size_t i = 0; i < whole.size(); ++i) {
     if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
     grouped += whole[i];
   }
-  char frac[4];
-  std::snprintf(frac, sizeof frac, "%02lld", cents % 100);
-  std::string text = std::string(negative ? "-" : "") + "$" + grouped + "." + frac;
+  std::string text =
+      std::string(negative ? "-" : "") + "$" + grouped + "." + digits.substr(digits.size() - 2);
   if (static_cast<int>(text.size()) > width) return "%" + text;
   return std::string(width - text.size(), ' ') + text;
 }
