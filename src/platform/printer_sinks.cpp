@@ -12,12 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/codepage.h"
 #include "platform/error.h"
 
-// How the printer device is reached on Linux. Every destination receives the report as UTF-8
-// text: code page 437 glyphs become their Unicode characters, while line ends and form feeds
-// (byte 12) pass through as they are. Output arrives in pieces (at every form feed and at the end
+// How the printer device is reached on Linux. Every destination receives the report as the
+// printer port hands it on, UTF-8 text with "\n" line ends and form feeds (byte 12). Output
+// arrives in pieces (at every form feed and at the end
 // of each print operation), so each finished page reaches the printer while the program asks
 // about the next one.
 //
@@ -30,28 +29,6 @@ namespace songbin {
 namespace {
 
 constexpr const char* kPrinterVariable = "SONGBIN_PRINTER";
-
-// The text as it goes to the destination; `storage` holds it when it differs from `bytes`.
-std::string_view PrinterText(std::string_view bytes, std::string& storage) {
-  const auto needsGlyph = [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte == 0 || byte >= 127;
-  };
-  if (std::none_of(bytes.begin(), bytes.end(), needsGlyph)) return bytes;
-  storage.clear();
-  storage.reserve(bytes.size() + bytes.size() / 8);
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == 0) {
-      storage += ' ';  // an unset cell, blank as on the screen
-    } else if (byte < 127) {
-      storage += c;
-    } else {
-      AppendUtf8(storage, Cp437ToUnicode(byte));
-    }
-  }
-  return storage;
-}
 
 // Full disk or full quota: the device has run out of room to put the page on.
 ErrorCode WriteErrorCode(int err) {
@@ -200,8 +177,7 @@ class FileSink : public PrinterSink {
 
   void Deliver(std::string_view bytes) override {
     if (fd_ < 0) Open();
-    if (const int err = WriteAll(fd_, PrinterText(bytes, text_)))
-      throw SystemError(WriteErrorCode(err), where_);
+    if (const int err = WriteAll(fd_, bytes)) throw SystemError(WriteErrorCode(err), where_);
   }
   void Finish() override {
     if (fd_ < 0) return;
@@ -224,7 +200,6 @@ class FileSink : public PrinterSink {
 
   std::string path_;
   std::string where_;
-  std::string text_;  // the piece being written, translated
   int fd_ = -1;
 };
 
@@ -239,7 +214,7 @@ class CommandSink : public PrinterSink {
     if (child_.pid < 0 && StartChild({"/bin/sh", "-c", command_}, child_) != 0) {
       throw SystemError(codes::kDeviceUnavailable, where_);
     }
-    if (WriteAll(child_.input, PrinterText(bytes, text_)) != 0) {
+    if (WriteAll(child_.input, bytes) != 0) {
       // The command stopped reading: its exit status tells whether it failed.
       const int status = EndChild(child_);
       throw SystemError(status != 0 ? codes::kDeviceFault : codes::kDeviceIoError, where_);
@@ -252,7 +227,6 @@ class CommandSink : public PrinterSink {
  private:
   std::string command_;
   std::string where_;
-  std::string text_;
   Child child_;
 };
 
@@ -266,7 +240,7 @@ class SpoolerSink : public PrinterSink {
   void Deliver(std::string_view bytes) override {
     Child child;
     if (StartChild({program_}, child) != 0) throw SystemError(codes::kDeviceUnavailable, where_);
-    const int err = WriteAll(child.input, PrinterText(bytes, text_));
+    const int err = WriteAll(child.input, bytes);
     const int status = EndChild(child);
     if (status != 0) throw SystemError(codes::kDeviceFault, where_);
     if (err != 0) throw SystemError(codes::kDeviceIoError, where_);
@@ -276,7 +250,6 @@ class SpoolerSink : public PrinterSink {
  private:
   std::string program_;
   std::string where_;
-  std::string text_;
 };
 
 // The full path of an executable `name` in a directory of PATH, or "".

@@ -73,10 +73,10 @@ TEST_F(PrinterSinksTest, FileDestinationAppendsEveryPieceOfEveryJob) {
   EXPECT_EQ(Read("out.prn"), "earlier\npage 1\n\fend\n\fsecond job\n");
 }
 
-TEST_F(PrinterSinksTest, CodePage437TextArrivesAsUtf8WithControlBytesKept) {
+TEST_F(PrinterSinksTest, TextArrivesAsThePortHandsItOn) {
   setenv("SONGBIN_PRINTER", Path("out.prn").c_str(), 1);
-  EXPECT_EQ(Job({std::string("Bj\x94rk \xe1\xfc\0x\n\f", 12)}), 0);
-  EXPECT_EQ(Read("out.prn"), "Björk ßⁿ x\n\f");
+  EXPECT_EQ(Job({"Björk ßⁿ ◙\n\f"}), 0);
+  EXPECT_EQ(Read("out.prn"), "Björk ßⁿ ◙\n\f");
 }
 
 TEST_F(PrinterSinksTest, CommandDestinationReceivesTheWholeJobOnItsInput) {
