@@ -1,9 +1,11 @@
 // Printing the database and the F10 print of the current record, with their failures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -129,6 +131,10 @@ TEST_F(PrintDatabaseFlow, ValueTotalReadsEachValueAndStaysInSinglePrecision) {
       // Rounded after every addition, 5000000 + .2 stays 5000000 each time.
       {{"5000000", ".2", ".2", ".2", ".2", ".2"}, " 5000000"},
       {{"9999999", "1"}, " 1E+07"},
+      // Past the single-precision range (only a file written elsewhere holds such values).
+      {{std::string(39, '9')}, " 1.#INF"},
+      {{"2" + std::string(38, '0'), "2" + std::string(38, '0')}, " 1.#INF"},
+      {{"-" + std::string(39, '9')}, "-1.#INF"},
   };
   for (const Case& c : cases) {
     std::vector<Item> items;
@@ -238,6 +244,27 @@ TEST_F(PrintDatabaseFlow, FileFailuresAreReportedAndTheReportEnds) {
     EXPECT_EQ(script().printed, FirstHeader() + Printed(Numbered(1))) << c.code;
     EXPECT_FALSE(DataFileOpen());
   }
+}
+
+// A collection that may not be written can still be printed. Run by the superuser, the child
+// gives up its rights first, since permissions do not bind the superuser.
+TEST_F(PrintDatabaseFlow, AFileThatMayNotBeWrittenIsPrinted) {
+  WriteItems({Numbered(1)});
+  std::filesystem::permissions(dir() / "MUSIC1.DAT", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::others_read);
+  std::filesystem::permissions(dir(), std::filesystem::perms::owner_all |
+                                          std::filesystem::perms::others_read |
+                                          std::filesystem::perms::others_exec);
+  script().Type("y");
+  const auto printAsAUser = [this] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+    Print();
+    const bool whole =
+        script().printed == FirstHeader() + Printed(Numbered(1)) +
+                                Closing("  Total Records:  1          Total Value: 1 ");
+    _exit(whole && !DataFileOpen() ? 0 : 2);
+  };
+  EXPECT_EXIT(printAsAUser(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PrintDatabaseFlow, OtherFailuresAreLeftToTheFatalReport) {

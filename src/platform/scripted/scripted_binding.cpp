@@ -62,10 +62,10 @@ class FaultyFile : public RecordFile {
 class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(ScriptedBinding& b) : b_(b), real_(MakePosixFileSystem()) {}
-  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path) override {
+  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path, FileAccess access) override {
     ErrorCode code;
     if (b_.TakeFileFault(FileOp::kOpen, path, code)) throw SystemError(code, "opening " + path);
-    return std::make_unique<FaultyFile>(b_, path, real_->OpenRecordFile(path));
+    return std::make_unique<FaultyFile>(b_, path, real_->OpenRecordFile(path, access));
   }
 
  private:
