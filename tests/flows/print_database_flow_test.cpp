@@ -296,11 +296,11 @@ class PrintFromMainMenu : public PrintDatabaseFlow {
     }
     PrintDatabaseFlow::TearDown();
   }
-  void UseSystemPrinter(const std::string& destination) {
+  void UseSystemPrinter(const std::string& destination, int stallMs = kPrinterStallMs) {
     setenv("SONGBIN_PRINTER", destination.c_str(), 1);
     const std::string start = dir().string();
-    script().printerFactory = [start](const std::string& device) {
-      return MakeSystemPrinter(device, start);
+    script().printerFactory = [start, stallMs](const std::string& device) {
+      return MakeSystemPrinter(device, start, stallMs);
     };
   }
   // Picks PRINT, answers Yes, and expects `message` (bright white on red) before the main menu
@@ -343,6 +343,28 @@ TEST_F(PrintFromMainMenu, UnreachableSystemPrinterShowsPrinterError) {
        {(dir() / "missing" / "out.prn").string(), std::string("|exit 3")}) {
     UseSystemPrinter(destination);
     PrintExpectingMessage("Printer error, Please Check");
+  }
+}
+
+// A command that never reads: the pages fill its pipe and the report stalls; with a small report
+// it never ends. Either way, after the stall limit, a printer error and the report's end.
+TEST_F(PrintFromMainMenu, APrinterCommandThatNeverReadsIsAPrinterError) {
+  for (const int records : {3000, 2}) {
+    std::vector<Item> items;
+    for (int i = 1; i <= records; ++i) items.push_back(Numbered(i));
+    WriteItems(items);
+    UseSystemPrinter("|sleep 1000", 200);
+    bool shown = false;
+    script().watch = [&](const TextScreen& s) {
+      shown |=
+          s.RowText(s.ShownPage(), 11).find("Printer error, Please Check") != std::string::npos;
+    };
+    // Yes to the ready question and to every page question until the pipe is full, then OK.
+    for (int page = 0; page < 100; ++page) script().Type("y");
+    Print();
+    EXPECT_TRUE(shown) << records;
+    EXPECT_FALSE(DataFileOpen());
+    script().watch = nullptr;
   }
 }
 

@@ -21,9 +21,11 @@ void FlowTest::TearDown() {
 
 int FlowTest::RunProgram() {
   int status = SongbinMain(*binding_, err_);
+  // The run's own machine is gone: the screen is the one kept when the script ran dry.
+  binding_->lastScreen = nullptr;
   InstallMachine(machine_.get());
   if (binding_->exhausted)
-    ADD_FAILURE() << "the script ran dry:\n" << err_.str() << "\n" << ShownText();
+    ADD_FAILURE() << "the script ran dry:\n" << err_.str() << "\n" << binding_->dryScreen;
   return status;
 }
 

@@ -178,10 +178,12 @@ void ScriptedBinding::Present(const TextScreen& screen, bool) {
 
 void ScriptedBinding::RunDry(const char* why) {
   exhausted = true;
+  if (lastScreen != nullptr) dryScreen = lastScreen->PageText(lastScreen->ShownPage());
   throw ScriptExhausted(why);
 }
 
 std::optional<InputEvent> ScriptedBinding::NextEvent(int timeoutMs) {
+  if (watch && lastScreen != nullptr) watch(*lastScreen);
   for (;;) {
     if (script_.empty()) {
       if (timeoutMs < 0) RunDry("the script ran dry while the program waits for a key");

@@ -63,6 +63,9 @@ class ScriptedBinding : public Binding {
   int printerJobsFinished = 0;
   const TextScreen* lastScreen = nullptr;  // as last presented
   bool exhausted = false;
+  std::string dryScreen;  // the shown page when the script ran dry
+  // Called with the screen every time the program asks for input (before the script answers).
+  std::function<void(const TextScreen&)> watch;
 
   // ---- settings and faults ----
   bool pointerPresent = true;
