@@ -24,7 +24,7 @@ class ScriptExhausted : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class FileOp { kOpen, kRead, kWrite, kClose };
+enum class FileOp { kOpen, kLength, kRead, kWrite, kClose };
 
 class ScriptedBinding : public Binding {
  public:
@@ -77,6 +77,11 @@ class ScriptedBinding : public Binding {
   void FailPrinter(ErrorCode code, int nth = 1);
   // The nth operation `op` from now on a file whose path contains `pathPart` fails with `code`.
   void FailFile(FileOp op, ErrorCode code, int nth = 1, std::string pathPart = {});
+  // Every file call (open, length, read, write, close) and printer call (hand-on, end of job) is
+  // counted in ioCalls; the nth from now fails with `code`, and ioFault says what it was.
+  int ioCalls = 0;
+  void FailIoCall(int nth, ErrorCode code);
+  std::string ioFault;  // "read", "write", "close", "deliver", ... once the failure happened
 
   // ---- Binding ----
   void Present(const TextScreen& screen, bool waiting) override;
@@ -105,6 +110,8 @@ class ScriptedBinding : public Binding {
   };
   bool TakeFileFault(FileOp op, const std::string& path, ErrorCode& code);
   bool TakePrinterFault(ErrorCode& code);
+  // Counts one call of kind `what`; true (and the code) when it is the one to fail.
+  bool TakeIoFault(const char* what, ErrorCode& code);
 
  private:
   struct Step {
@@ -123,6 +130,8 @@ class ScriptedBinding : public Binding {
   unsigned heldButtons_ = 0;
   std::vector<Fault> fileFaults_;
   std::vector<std::pair<ErrorCode, int>> printerFaults_;
+  int failIoAt_ = 0;
+  ErrorCode failIoCode_ = 0;
   std::unique_ptr<FileSystem> files_;
 };
 
