@@ -40,10 +40,10 @@ TEST(Utf8InputTest, MalformedSequencesAreDroppedAndTypingGoesOn) {
        "!61 D "},                       // é from a Latin-1 terminal, then a and Enter
       {"\xE2?\x96\x91\r", "!3F !!D "},  // a lead broken off, then stray continuations
       {"\x80", "!"},
-      {"\xC0\xAF", "!!"},            // an overlong '/'
+      {"\xC0\xAF", "!!"},           // an overlong '/'
       {"\xED\xA0\x80", "!!"},       // a surrogate
       {"\xF4\x90\x80\x80", "!!!"},  // past U+10FFFF
-      {"\xC3", "!"},                 // a lead whose rest never comes
+      {"\xC3", "!"},                // a lead whose rest never comes
       {"\xE2\x96", "!"},
   };
   for (const auto& [bytes, expected] : cases) EXPECT_EQ(Decoded(bytes), expected) << bytes;
