@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test debug-test bench install package format clean
+.PHONY: all deps build run test debug-test bench fuzz install package format clean
 
 all: build
 
@@ -25,6 +25,20 @@ debug-test: deps
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug
 
+# Each fuzz target for FUZZ_SECONDS (with clang); new inputs go to build-fuzz/corpus/, findings to
+# build-fuzz/ (keep one that found a fault in tests/fuzz/<target>/, where make test replays it).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = key_input data_file value_text
+fuzz:
+	@test -f build-fuzz/CMakeCache.txt || cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build-fuzz/corpus/$$t; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  ./build-fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/$$t- build-fuzz/corpus/$$t tests/fuzz/$$t || exit 1; \
+	done
+
 bench: build
 	./build/songbin_bench
 
@@ -41,4 +55,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-debug
+	rm -rf build build-debug build-fuzz

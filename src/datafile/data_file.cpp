@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/basic.h"
 #include "platform/error.h"
@@ -62,12 +63,33 @@ void ResetDataFileState() {
   atEndOfData = false;
 }
 
-void OpenDataFile() {
+namespace {
+
+void Open(FileAccess access) {
   CloseDataFile();
-  std::unique_ptr<RecordFile> file = M().files().OpenRecordFile(CurrentFile);
+  std::unique_ptr<RecordFile> file = M().files().OpenRecordFile(CurrentFile, access);
   knownLength = file->Length();
   openFile = std::move(file);
   atEndOfData = false;
+}
+
+// The count rule on a length: whole records, and a partial last one of more than half a record
+// (exactly half only when that makes the count even).
+std::int64_t CountOf(std::int64_t length) {
+  std::int64_t count = length / kRecordLength;
+  const std::int64_t rest = length % kRecordLength;
+  if (rest > kRecordLength / 2 || (rest == kRecordLength / 2 && count % 2 == 1)) ++count;
+  return count;
+}
+
+}  // namespace
+
+void OpenDataFile() {
+  Open(FileAccess::kReadWrite);
+}
+
+void OpenDataFileForReading() {
+  Open(FileAccess::kReadIfNotWritable);
 }
 
 void CloseDataFile() {
@@ -80,11 +102,8 @@ bool DataFileOpen() {
 }
 
 std::int16_t CountRecords() {
-  const std::int64_t length = knownLength = File("counting the records of").Length();
-  std::int64_t count = length / kRecordLength;
-  const std::int64_t rest = length % kRecordLength;
-  if (rest > kRecordLength / 2 || (rest == kRecordLength / 2 && count % 2 == 1)) ++count;
-  return static_cast<std::int16_t>(std::min<std::int64_t>(count, INT16_MAX));
+  knownLength = File("counting the records of").Length();
+  return static_cast<std::int16_t>(std::min<std::int64_t>(CountOf(knownLength), INT16_MAX));
 }
 
 // The file's length says how many bytes there are to read, so a device that never ends (one
@@ -106,11 +125,19 @@ void ReadRecord(std::int32_t n) {
   atEndOfData = got < static_cast<std::size_t>(kRecordLength);
 }
 
+// A record written past the end of the data completes what lies before it with blanks, in the
+// same write: a partial last record becomes a whole one, kept as it was with blanks after it.
 void WriteRecord(std::int32_t n) {
   RecordFile& file = File("writing");
   const std::int64_t offset = RecordOffset(n, "writing");
   try {
-    file.WriteAt(offset, RecordBuffer.bytes);
+    if (offset <= knownLength) {
+      file.WriteAt(offset, RecordBuffer.bytes);
+    } else {
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(offset - knownLength), ' ');
+      bytes.insert(bytes.end(), RecordBuffer.bytes.begin(), RecordBuffer.bytes.end());
+      file.WriteAt(knownLength, bytes);
+    }
   } catch (const SystemError& failure) {
     Rethrow(failure, "writing", n);
   }
@@ -126,16 +153,21 @@ bool IsEmptyRecord() {
 }
 
 // From the last record already examined, reads on until an empty record or the end of the data;
-// the result is that empty record, or the first incomplete one (the append position). F10 and the
-// screen are served between records, as in every long scan.
+// the result is that empty record, or the append position: the first record the count does not
+// hold. A partial last record that the count holds is shown and printed like any other, so it is
+// kept and the append position is after it; a shorter tail is overwritten. The scan never goes
+// past the capacity: a file longer than that (however long) gives RecordCapacity + 1 once record
+// 32000 has been read. F10 and the screen are served between records, as in every long scan.
 std::int32_t FindFreeSlot(std::int32_t p) {
-  while (!AtEndOfData()) {
+  const std::int64_t counted = CountOf(knownLength);
+  if (AtEndOfData() && p > counted) return p;
+  while (p < RecordCapacity) {
     ++p;
     ReadRecord(p);
-    if (IsEmptyRecord()) break;
+    if (IsEmptyRecord() || (AtEndOfData() && p > counted)) return p;
     ServicePoint();
   }
-  return p;
+  return RecordCapacity + 1;
 }
 
 DataFileGuard::~DataFileGuard() noexcept(false) {

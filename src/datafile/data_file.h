@@ -41,8 +41,12 @@ extern std::string DatabaseTitle;
 
 void ResetDataFileState();
 
-// Closes the data file if open, then opens CurrentFile (created empty when missing).
+// Closes the data file if open, then opens CurrentFile (created empty when missing) for reading
+// and writing.
 void OpenDataFile();
+// The same for work that only reads (printing, counting, the search scan): a file that may not
+// be written is opened for reading, and only a write to it fails (Permission denied).
+void OpenDataFileForReading();
 void CloseDataFile();
 bool DataFileOpen();
 // Length / 360, a half going to the even neighbour. A file too long to count in 16 bits
@@ -54,7 +58,8 @@ void ReadRecord(std::int32_t n);
 void WriteRecord(std::int32_t n);
 bool AtEndOfData();
 bool IsEmptyRecord();
-// From scan position p: the first empty record after p, else the append position.
+// From scan position p: the first empty record after p, else the append position (past a
+// counted partial last record); RecordCapacity + 1 when there is no room within the capacity.
 std::int32_t FindFreeSlot(std::int32_t p);
 // The number a Value text reads as: blanks skipped, sign, digits, one point; else 0.
 double RecordValue(std::string_view text);

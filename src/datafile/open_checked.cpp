@@ -50,7 +50,7 @@ std::string NameOnDisk(const std::string& typed) {
 void OpenAndCheckCapacity() {
   try {
     DataFileGuard guard;
-    OpenDataFile();
+    OpenDataFileForReading();
     if (CountRecords() > RecordCapacity) {
       Locate(25, 1);
       PrintRepeat(0, kScreenCols);

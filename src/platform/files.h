@@ -21,11 +21,19 @@ class RecordFile {
   virtual void Close() = 0;
 };
 
+// How a record file is opened: for reading and writing, or, for work that only reads, for
+// reading alone when the file may not be written (its mode, a read-only directory or disk).
+enum class FileAccess { kReadWrite, kReadIfNotWritable };
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Opens `path` for reading and writing; a file that does not exist is created, empty.
-  virtual std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path) = 0;
+  // Opens `path` for reading and writing; a file that does not exist is created, empty. With
+  // kReadIfNotWritable, a file that exists but may not be written is opened for reading, and a
+  // write to it fails with Permission denied. Only regular files are data files: anything else
+  // (a directory, a device, a named pipe) is refused at once.
+  virtual std::unique_ptr<RecordFile> OpenRecordFile(
+      const std::string& path, FileAccess access = FileAccess::kReadWrite) = 0;
 };
 
 // The real file system (POSIX).

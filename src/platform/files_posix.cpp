@@ -59,7 +59,8 @@ Written WriteAll(int fd, std::int64_t offset, std::span<const std::uint8_t> data
 
 class PosixRecordFile final : public RecordFile {
  public:
-  PosixRecordFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  PosixRecordFile(int fd, std::string path, bool readOnly)
+      : fd_(fd), path_(std::move(path)), readOnly_(readOnly) {}
   PosixRecordFile(const PosixRecordFile&) = delete;
   PosixRecordFile& operator=(const PosixRecordFile&) = delete;
 
@@ -71,12 +72,10 @@ class PosixRecordFile final : public RecordFile {
     ::close(fd_);
   }
 
-  // Devices and other files that are not regular report a length of 0, so the data file never
-  // reads records from them.
   std::int64_t Length() override {
     struct stat st {};
     if (fstat(fd_, &st) != 0) Fail(errno, "finding the length of", path_);
-    return S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+    return static_cast<std::int64_t>(st.st_size);
   }
 
   std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) override {
@@ -97,6 +96,7 @@ class PosixRecordFile final : public RecordFile {
 
   void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) override {
     if (offset < 0) throw SystemError(codes::kBadRecordNumber, "writing " + path_);
+    if (readOnly_) Fail(EACCES, "writing", path_);
     const std::int64_t oldLength = Length();
     // The bytes this write replaces, to put back should it fail part-way.
     std::vector<std::uint8_t> replaced(static_cast<std::size_t>(
@@ -142,29 +142,58 @@ class PosixRecordFile final : public RecordFile {
 
   int fd_;
   std::string path_;
+  bool readOnly_;
   bool written_ = false;
 };
 
+int OpenRetrying(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool NotWritable(int err) {
+  return err == EACCES || err == EPERM || err == EROFS;
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
-  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path) override {
+  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path, FileAccess access) override {
     IgnoreFileSizeSignal();
     // An empty name, or one with a NUL byte (which would open some other, shorter name), is not
     // a name the file system can take.
     if (path.empty() || path.find('\0') != std::string::npos)
       throw SystemError(codes::kBadFileName, "opening \"" + path + "\"");
-    int fd;
-    do {
-      fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    } while (fd < 0 && errno == EINTR);
+    // Not blocking: a named pipe answers at once instead of waiting for a writer.
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    bool readOnly = false;
+    int fd = OpenRetrying(path, O_RDWR | O_CREAT | kFlags);
+    if (fd < 0 && access == FileAccess::kReadIfNotWritable && NotWritable(errno)) {
+      const int err = errno;
+      fd = OpenRetrying(path, O_RDONLY | kFlags);
+      readOnly = fd >= 0;
+      if (fd < 0) errno = err;  // the file that may not be written is the failure to report
+    }
     if (fd < 0) Fail(errno, "opening", path);
     struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-      const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (fstat(fd, &st) != 0) {
+      const int err = errno;
       ::close(fd);
       Fail(err, "opening", path);
     }
-    return MakeReadAheadFile(std::make_unique<PosixRecordFile>(fd, path));
+    // A directory, a device (/dev/null would swallow every record), a named pipe or a socket
+    // cannot hold records: refused before any work is done on it.
+    if (!S_ISREG(st.st_mode)) {
+      ::close(fd);
+      throw SystemError(
+          codes::kPathFileAccess,
+          "opening " + path +
+              (S_ISDIR(st.st_mode) ? ", which is a directory" : ", which is not a regular file"));
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return MakeReadAheadFile(std::make_unique<PosixRecordFile>(fd, path, readOnly));
   }
 };
 

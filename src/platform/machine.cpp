@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/numbers.h"
 
@@ -240,17 +241,37 @@ void PrinterPort::Name(const std::string& device) {
   open_ = true;
 }
 
+// Every byte of the text is a character: the glyph code page 437 shows for it, control bytes
+// (a line feed or an escape typed into a field) included, so nothing in a record can break the
+// page or drive the printer. Code 0, an unset cell, is a blank as on the screen.
 void PrinterPort::Print(std::string_view text) {
   if (!open_) Name(device_.empty() ? "LPT1" : device_);
-  buffer_ += text;
-  const std::size_t lineEnd = text.find_last_of("\n\r\f");
-  column_ = lineEnd == std::string_view::npos ? column_ + static_cast<int>(text.size())
-                                              : static_cast<int>(text.size() - lineEnd);
+  const auto plain = [](char c) { return c >= 32 && c < 127; };
+  if (std::all_of(text.begin(), text.end(), plain)) {
+    buffer_ += text;
+  } else {
+    for (char c : text) {
+      const auto byte = static_cast<std::uint8_t>(c);
+      if (plain(c)) {
+        buffer_ += c;
+      } else {
+        AppendUtf8(buffer_, byte == 0 ? U' ' : Cp437ToUnicode(byte));
+      }
+    }
+  }
+  column_ += static_cast<int>(text.size());
+}
+
+// The report's own line ends and form feeds are the only control characters the printer gets.
+void PrinterPort::Control(char c) {
+  if (!open_) Name(device_.empty() ? "LPT1" : device_);
+  buffer_ += c;
+  column_ = 1;
 }
 
 void PrinterPort::PrintLine(std::string_view text) {
   Print(text);
-  Print("\n");
+  Control('\n');
 }
 
 void PrinterPort::NextZone() {
@@ -273,7 +294,7 @@ void PrinterPort::HandOn() {
 }
 
 void PrinterPort::FormFeed() {
-  Print("\f");
+  Control('\f');
   HandOn();
 }
 

@@ -131,7 +131,8 @@ class Speaker {
 };
 
 // The printer port. Naming a device ends any earlier job and starts a new one; text is handed on
-// to the device at every form feed and at the end of the job.
+// to the device at every form feed and at the end of the job, as UTF-8: text (code page 437) as
+// its glyphs, control bytes included, and only line ends and form feeds as control characters.
 class PrinterPort {
  public:
   explicit PrinterPort(Machine& machine) : machine_(machine) {}
@@ -147,6 +148,7 @@ class PrinterPort {
   int Column() const { return column_; }
 
  private:
+  void Control(char c);
   void HandOn();
   void Abandon();
 

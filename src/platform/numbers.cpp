@@ -48,9 +48,13 @@ std::string Digits(double value, int digits, char expLetter) {
   return fixed;
 }
 
+// A value past every finite number (a sum beyond the single-precision range) or none at all (the
+// sum of both infinities) has the text the PC's runtime gave it: 1.#INF and 1.#QNAN.
 std::string Signed(double value, int digits, char expLetter) {
-  return (std::signbit(value) && value != 0 ? "-" : " ") +
-         Digits(std::fabs(value), digits, expLetter) + " ";
+  if (std::isnan(value)) return " 1.#QNAN ";
+  const std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
+  if (std::isinf(value)) return sign + "1.#INF ";
+  return sign + Digits(std::fabs(value), digits, expLetter) + " ";
 }
 
 }  // namespace
@@ -69,16 +73,17 @@ std::string NumberText(double value) {
 
 namespace {
 
-std::string MoneyFromCents(bool negative, std::uint64_t cents, int width) {
-  std::string whole = std::to_string(cents / 100);
+// The picture of an amount whose whole number of cents `cents` writes out in digits.
+std::string MoneyFromCents(bool negative, std::string cents, int width) {
+  if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
+  const std::string whole = cents.substr(0, cents.size() - 2);
   std::string grouped;
   for (std::size_t i = 0; i < whole.size(); ++i) {
     if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
     grouped += whole[i];
   }
-  char frac[4];
-  std::snprintf(frac, sizeof frac, "%02u", static_cast<unsigned>(cents % 100));
-  std::string text = std::string(negative ? "-" : "") + "$" + grouped + "." + frac;
+  std::string text =
+      std::string(negative ? "-" : "") + "$" + grouped + "." + cents.substr(cents.size() - 2);
   if (static_cast<int>(text.size()) > width) return "%" + text;
   return std::string(width - text.size(), ' ') + text;
 }
@@ -86,9 +91,18 @@ std::string MoneyFromCents(bool negative, std::uint64_t cents, int width) {
 }  // namespace
 
 std::string MoneyText(double value, int width) {
-  const bool negative = value < 0;
-  const auto cents = static_cast<long long>(std::llround(std::fabs(value) * 100.0));
-  return MoneyFromCents(negative, static_cast<std::uint64_t>(cents), width);
+  // No picture holds a value that is not finite: it overflows, the mark before its number text
+  // ("%1.#INF"), right-aligned like any amount.
+  if (!std::isfinite(value)) {
+    std::string text = NumberText(value);
+    text = "%" + text.substr(text[0] == ' ' ? 1 : 0, text.size() - (text[0] == ' ' ? 2 : 1));
+    return std::string(std::max(0, width - static_cast<int>(text.size())), ' ') + text;
+  }
+  // Whole cents as digits; %.0f reads any finite double exactly, where a 64-bit integer would
+  // overflow past 92 million million dollars.
+  char cents[400];
+  std::snprintf(cents, sizeof cents, "%.0f", std::round(std::fabs(value) * 100.0));
+  return MoneyFromCents(value < 0, cents, width);
 }
 
 std::string MoneyTextOfUnits(std::int64_t tenThousandths, int width) {
@@ -97,7 +111,7 @@ std::string MoneyTextOfUnits(std::int64_t tenThousandths, int width) {
   const std::uint64_t units = negative ? 0 - static_cast<std::uint64_t>(tenThousandths)
                                        : static_cast<std::uint64_t>(tenThousandths);
   const std::uint64_t cents = units / 100 + (units % 100 >= 50 ? 1 : 0);
-  return MoneyFromCents(negative && cents != 0, cents, width);
+  return MoneyFromCents(negative && cents != 0, std::to_string(cents), width);
 }
 
 }  // namespace songbin

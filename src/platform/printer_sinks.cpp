@@ -1,23 +1,25 @@
 #include "platform/printer_sinks.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
 
-#include "platform/codepage.h"
 #include "platform/error.h"
 
-// How the printer device is reached on Linux. Every destination receives the report as UTF-8
-// text: code page 437 glyphs become their Unicode characters, while line ends and form feeds
-// (byte 12) pass through as they are. Output arrives in pieces (at every form feed and at the end
+// How the printer device is reached on Linux. Every destination receives the report as the
+// printer port hands it on, UTF-8 text with "\n" line ends and form feeds (byte 12). Output
+// arrives in pieces (at every form feed and at the end
 // of each print operation), so each finished page reaches the printer while the program asks
 // about the next one.
 //
@@ -30,28 +32,6 @@ namespace songbin {
 namespace {
 
 constexpr const char* kPrinterVariable = "SONGBIN_PRINTER";
-
-// The text as it goes to the destination; `storage` holds it when it differs from `bytes`.
-std::string_view PrinterText(std::string_view bytes, std::string& storage) {
-  const auto needsGlyph = [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte == 0 || byte >= 127;
-  };
-  if (std::none_of(bytes.begin(), bytes.end(), needsGlyph)) return bytes;
-  storage.clear();
-  storage.reserve(bytes.size() + bytes.size() / 8);
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == 0) {
-      storage += ' ';  // an unset cell, blank as on the screen
-    } else if (byte < 127) {
-      storage += c;
-    } else {
-      AppendUtf8(storage, Cp437ToUnicode(byte));
-    }
-  }
-  return storage;
-}
 
 // Full disk or full quota: the device has run out of room to put the page on.
 ErrorCode WriteErrorCode(int err) {
@@ -77,16 +57,31 @@ class SigPipeIgnored {
   struct sigaction old_ {};
 };
 
-// Writes all of `data`; returns 0 or the errno of the failing write.
-int WriteAll(int fd, std::string_view data) {
+std::int64_t NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+}
+
+// Writes all of `data` to `fd` (non-blocking); returns 0 or the errno of the failing write,
+// ETIMEDOUT when the destination took nothing for `stallMs`.
+int WriteAll(int fd, std::string_view data, int stallMs) {
   SigPipeIgnored quiet;
   while (!data.empty()) {
     const ssize_t n = write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+    if (n > 0) {
+      data.remove_prefix(static_cast<std::size_t>(n));
+      continue;
     }
-    data.remove_prefix(static_cast<std::size_t>(n));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    pollfd out{fd, POLLOUT, 0};
+    const std::int64_t deadline = NowMs() + stallMs;
+    int ready;
+    do {
+      ready = poll(&out, 1, static_cast<int>(std::max<std::int64_t>(0, deadline - NowMs())));
+    } while (ready < 0 && errno == EINTR);
+    if (ready == 0) return ETIMEDOUT;
   }
   return 0;
 }
@@ -128,13 +123,43 @@ struct Child {
   _exit(127);
 }
 
+constexpr int kStalled = -2;
+
+int ExitStatus(int status) {
+  return (WIFEXITED(status)) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // The exit status of a child that ended, or -1 when it could not be waited for.
 int Reap(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
-  return (WIFEXITED(status)) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return ExitStatus(status);
+}
+
+// Ends a helper that will not finish: its whole process group (it leads a session of its own),
+// so nothing it started lives on.
+void KillGroup(pid_t pid) {
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
+  Reap(pid);
+}
+
+// The exit status of a child, waited for at most `stallMs`; past that it is ended and the
+// result is kStalled.
+int ReapWithin(pid_t pid, int stallMs) {
+  const std::int64_t deadline = NowMs() + stallMs;
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return ExitStatus(status);
+    if (done < 0 && errno != EINTR) return -1;
+    if (NowMs() >= deadline) break;
+    usleep(5000);
+  }
+  KillGroup(pid);
+  return kStalled;
 }
 
 // Starts `args` (args[0] a full path) with its standard input on a pipe. Returns 0, or the errno
@@ -177,16 +202,25 @@ int StartChild(const std::vector<std::string>& args, Child& child) {
   }
   child.pid = pid;
   child.input = input[1];
+  fcntl(child.input, F_SETFL, fcntl(child.input, F_GETFL) | O_NONBLOCK);
   return 0;
 }
 
-// Ends the child's input and waits for it; returns its exit status.
-int EndChild(Child& child) {
+// Ends the child's input and waits for it, at most `stallMs`; returns its exit status, or
+// kStalled when it had to be ended.
+int EndChild(Child& child, int stallMs) {
   CloseFd(child.input);
   if (child.pid < 0) return 0;
-  const int status = Reap(child.pid);
+  const int status = ReapWithin(child.pid, stallMs);
   child.pid = -1;
   return status;
+}
+
+// Ends a child at once.
+void KillChild(Child& child) {
+  CloseFd(child.input);
+  if (child.pid >= 0) KillGroup(child.pid);
+  child.pid = -1;
 }
 
 // ---- destinations ----
@@ -194,14 +228,16 @@ int EndChild(Child& child) {
 // A file or a device, appended to.
 class FileSink : public PrinterSink {
  public:
-  FileSink(std::string path, std::string where)
-      : path_(std::move(path)), where_(std::move(where)) {}
+  FileSink(std::string path, std::string where, int stallMs)
+      : path_(std::move(path)), where_(std::move(where)), stallMs_(stallMs) {}
   ~FileSink() override { CloseFd(fd_); }
 
   void Deliver(std::string_view bytes) override {
     if (fd_ < 0) Open();
-    if (const int err = WriteAll(fd_, PrinterText(bytes, text_)))
-      throw SystemError(WriteErrorCode(err), where_);
+    if (const int err = WriteAll(fd_, bytes, stallMs_)) {
+      CloseFd(fd_);
+      throw SystemError(err == ETIMEDOUT ? codes::kDeviceFault : WriteErrorCode(err), where_);
+    }
   }
   void Finish() override {
     if (fd_ < 0) return;
@@ -219,40 +255,47 @@ class FileSink : public PrinterSink {
     if (fd_ < 0) {
       throw SystemError(errno == ENOSPC ? codes::kOutOfPaper : codes::kDeviceUnavailable, where_);
     }
-    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    // It stays non-blocking: a pipe or a device that takes nothing for a while is a fault.
   }
 
   std::string path_;
   std::string where_;
-  std::string text_;  // the piece being written, translated
+  int stallMs_;
   int fd_ = -1;
 };
 
-// "|command": the whole job piped to one run of the command through /bin/sh.
+// "|command": the whole job piped to one run of the command through /bin/sh. A command that takes
+// no text for stallMs, or does not end stallMs after its input ended, is a printer fault, and it
+// is ended with everything it started.
 class CommandSink : public PrinterSink {
  public:
-  CommandSink(std::string command, std::string where)
-      : command_(std::move(command)), where_(std::move(where)) {}
-  ~CommandSink() override { EndChild(child_); }
+  CommandSink(std::string command, std::string where, int stallMs)
+      : command_(std::move(command)), where_(std::move(where)), stallMs_(stallMs) {}
+  ~CommandSink() override { EndChild(child_, stallMs_); }
 
   void Deliver(std::string_view bytes) override {
     if (child_.pid < 0 && StartChild({"/bin/sh", "-c", command_}, child_) != 0) {
       throw SystemError(codes::kDeviceUnavailable, where_);
     }
-    if (WriteAll(child_.input, PrinterText(bytes, text_)) != 0) {
+    if (const int err = WriteAll(child_.input, bytes, stallMs_)) {
+      if (err == ETIMEDOUT) {
+        KillChild(child_);
+        throw SystemError(codes::kDeviceFault, where_);
+      }
       // The command stopped reading: its exit status tells whether it failed.
-      const int status = EndChild(child_);
+      const int status = EndChild(child_, stallMs_);
       throw SystemError(status != 0 ? codes::kDeviceFault : codes::kDeviceIoError, where_);
     }
   }
   void Finish() override {
-    if (child_.pid >= 0 && EndChild(child_) != 0) throw SystemError(codes::kDeviceFault, where_);
+    if (child_.pid >= 0 && EndChild(child_, stallMs_) != 0)
+      throw SystemError(codes::kDeviceFault, where_);
   }
 
  private:
   std::string command_;
   std::string where_;
-  std::string text_;
+  int stallMs_;
   Child child_;
 };
 
@@ -260,14 +303,18 @@ class CommandSink : public PrinterSink {
 // exit status (its messages are translated and go to /dev/null).
 class SpoolerSink : public PrinterSink {
  public:
-  SpoolerSink(std::string program, std::string where)
-      : program_(std::move(program)), where_(std::move(where)) {}
+  SpoolerSink(std::string program, std::string where, int stallMs)
+      : program_(std::move(program)), where_(std::move(where)), stallMs_(stallMs) {}
 
   void Deliver(std::string_view bytes) override {
     Child child;
     if (StartChild({program_}, child) != 0) throw SystemError(codes::kDeviceUnavailable, where_);
-    const int err = WriteAll(child.input, PrinterText(bytes, text_));
-    const int status = EndChild(child);
+    const int err = WriteAll(child.input, bytes, stallMs_);
+    if (err == ETIMEDOUT) {
+      KillChild(child);
+      throw SystemError(codes::kDeviceFault, where_);
+    }
+    const int status = EndChild(child, stallMs_);
     if (status != 0) throw SystemError(codes::kDeviceFault, where_);
     if (err != 0) throw SystemError(codes::kDeviceIoError, where_);
   }
@@ -276,7 +323,7 @@ class SpoolerSink : public PrinterSink {
  private:
   std::string program_;
   std::string where_;
-  std::string text_;
+  int stallMs_;
 };
 
 // The full path of an executable `name` in a directory of PATH, or "".
@@ -302,24 +349,25 @@ std::string FindOnPath(const std::string& name) {
 }  // namespace
 
 std::unique_ptr<PrinterSink> MakeSystemPrinter(const std::string& device,
-                                               const std::string& startDirectory) {
+                                               const std::string& startDirectory, int stallMs) {
   const std::string where = "printing to " + device;
   const char* setting = std::getenv(kPrinterVariable);
   if (setting != nullptr && *setting != '\0') {
     const std::string destination = setting;
     if (destination[0] == '|') {
-      return std::make_unique<CommandSink>(destination.substr(1),
-                                           where + " through '" + destination.substr(1) + "'");
+      return std::make_unique<CommandSink>(
+          destination.substr(1), where + " through '" + destination.substr(1) + "'", stallMs);
     }
-    return std::make_unique<FileSink>(destination, where + " at " + destination);
+    return std::make_unique<FileSink>(destination, where + " at " + destination, stallMs);
   }
   for (const char* spooler : {"lp", "lpr"}) {
     std::string program = FindOnPath(spooler);
-    if (!program.empty()) return std::make_unique<SpoolerSink>(program, where + " with " + program);
+    if (!program.empty())
+      return std::make_unique<SpoolerSink>(program, where + " with " + program, stallMs);
   }
   std::string file =
       (startDirectory.empty() ? std::string(".") : startDirectory) + "/" + device + ".PRN";
-  return std::make_unique<FileSink>(file, where + " at " + file);
+  return std::make_unique<FileSink>(file, where + " at " + file, stallMs);
 }
 
 }  // namespace songbin

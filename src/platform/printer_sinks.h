@@ -9,8 +9,13 @@
 
 namespace songbin {
 
+// How long a destination may take no text, or a command or spooler take to end after its input
+// ended, before the job is a printer fault (Device fault) and the command is ended.
+inline constexpr int kPrinterStallMs = 5000;
+
 // `startDirectory` is where LPT1.PRN goes when nothing else is there.
 std::unique_ptr<PrinterSink> MakeSystemPrinter(const std::string& device,
-                                               const std::string& startDirectory);
+                                               const std::string& startDirectory,
+                                               int stallMs = kPrinterStallMs);
 
 }  // namespace songbin

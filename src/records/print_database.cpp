@@ -99,7 +99,7 @@ void PrintClosingLines(const Tally& tally) {
 
 // The report from the ready question to the totals; returns early when the user declines.
 void RunReport() {
-  OpenDataFile();
+  OpenDataFileForReading();
   const std::int16_t count = CountRecords();
   if (!PrinterReady()) return;
   ViewPrint(5, 23);

@@ -198,7 +198,7 @@ void PrepareScan() {
   Color(7, 0);
   ClearWindow();
   ProgressLine("   ");
-  OpenDataFile();
+  OpenDataFileForReading();
   ScanRecordCount = CountRecords();
   CloseDataFile();
   M().keyboard.EnableF10Trap();
@@ -209,7 +209,7 @@ void Scan() {
     MoneyTotal = 0;
     WholeTotal = 0;
     CurrentRecordNumber = 0;
-    OpenDataFile();
+    OpenDataFileForReading();
   } while (ScanRecords());
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,29 @@ TEST_F(AddRecordsFlow, StoringRecord32000ShowsTheCapacityMessageAtOnce) {
   }
 }
 
+// The record the count shows at the end of a file of 359 bytes is kept: the new record goes after
+// it, and it is completed with blanks.
+TEST_F(AddRecordsFlow, ACountedPartialLastRecordIsKeptAndTheNewOneGoesAfterIt) {
+  const std::string partial = kBlue.Bytes().substr(0, 359);
+  WriteFile("MUSIC1.DAT", partial);
+  script().Checkpoint(
+      [](const TextScreen& s) { EXPECT_EQ(Text(s, 0, 5, 1, 27), " 1  Records in current file"); });
+  TypeItem(kAbbey);
+  Quit();
+  Add();
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"), partial + " " + kAbbey.Bytes());
+}
+
+// A sparse file of 10 GB is over the capacity by its length: the scan stops at record 32000.
+TEST_F(AddRecordsFlow, AFileFarPastTheCapacityIsFullWithoutBeingScannedToTheEnd) {
+  WriteFile("MUSIC1.DAT", "");
+  std::filesystem::resize_file(dir() / "MUSIC1.DAT", 10'000'000'000);
+  script().Checkpoint(ExpectCapacityMessage).Enter();
+  Add();
+  EXPECT_TRUE(script().ScriptEmpty());
+  EXPECT_EQ(std::filesystem::file_size(dir() / "MUSIC1.DAT"), 10'000'000'000u);
+}
+
 class AddRecordsFailure : public AddRecordsFlow {
  protected:
   // From the main menu: ADD, then records until one fails.
@@ -258,6 +282,24 @@ TEST_F(AddRecordsFailure, AFailedWriteEndsTheProgramWithEarlierRecordsKept) {
   EXPECT_NE(fatalReport().find("Disk full"), std::string::npos) << fatalReport();
   EXPECT_NE(fatalReport().find("writing record 2 of MUSIC1.DAT"), std::string::npos);
   EXPECT_EQ(ReadFile("MUSIC1.DAT"), kAbbey.Bytes());
+  EXPECT_FALSE(DataFileOpen());
+}
+
+// A data file that may not be written, or that is no regular file, ends the program before a
+// form is offered: nothing typed is lost.
+TEST_F(AddRecordsFailure, AFileThatCannotTakeRecordsEndsTheProgramBeforeAnyForm) {
+  std::filesystem::create_symlink("/dev/null", dir() / "NULL.DAT");
+  CurrentFile = "NULL.DAT";
+  TypeItem(kAbbey);
+  try {
+    AddRecords();
+    ADD_FAILURE() << "the file was opened";
+  } catch (const SystemError& e) {
+    EXPECT_EQ(e.code(), codes::kPathFileAccess);
+    EXPECT_EQ(e.where(), "opening NULL.DAT, which is not a regular file");
+  }
+  EXPECT_NE(Text(screen(), 0, 9, 1, 5), "Title") << "no form was offered";
+  EXPECT_FALSE(script().ScriptEmpty()) << "no key was read";
   EXPECT_FALSE(DataFileOpen());
 }
 

@@ -1,9 +1,11 @@
 // Printing the database and the F10 print of the current record, with their failures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -129,6 +131,10 @@ TEST_F(PrintDatabaseFlow, ValueTotalReadsEachValueAndStaysInSinglePrecision) {
       // Rounded after every addition, 5000000 + .2 stays 5000000 each time.
       {{"5000000", ".2", ".2", ".2", ".2", ".2"}, " 5000000"},
       {{"9999999", "1"}, " 1E+07"},
+      // Past the single-precision range (only a file written elsewhere holds such values).
+      {{std::string(39, '9')}, " 1.#INF"},
+      {{"2" + std::string(38, '0'), "2" + std::string(38, '0')}, " 1.#INF"},
+      {{"-" + std::string(39, '9')}, "-1.#INF"},
   };
   for (const Case& c : cases) {
     std::vector<Item> items;
@@ -240,6 +246,27 @@ TEST_F(PrintDatabaseFlow, FileFailuresAreReportedAndTheReportEnds) {
   }
 }
 
+// A collection that may not be written can still be printed. Run by the superuser, the child
+// gives up its rights first, since permissions do not bind the superuser.
+TEST_F(PrintDatabaseFlow, AFileThatMayNotBeWrittenIsPrinted) {
+  WriteItems({Numbered(1)});
+  std::filesystem::permissions(dir() / "MUSIC1.DAT", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::others_read);
+  std::filesystem::permissions(dir(), std::filesystem::perms::owner_all |
+                                          std::filesystem::perms::others_read |
+                                          std::filesystem::perms::others_exec);
+  script().Type("y");
+  const auto printAsAUser = [this] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+    Print();
+    const bool whole =
+        script().printed == FirstHeader() + Printed(Numbered(1)) +
+                                Closing("  Total Records:  1          Total Value: 1 ");
+    _exit(whole && !DataFileOpen() ? 0 : 2);
+  };
+  EXPECT_EXIT(printAsAUser(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(PrintDatabaseFlow, OtherFailuresAreLeftToTheFatalReport) {
   WriteItems({Numbered(1)});
   script().FailFile(FileOp::kRead, codes::kPermissionDenied, 1, "MUSIC1.DAT");
@@ -269,11 +296,11 @@ class PrintFromMainMenu : public PrintDatabaseFlow {
     }
     PrintDatabaseFlow::TearDown();
   }
-  void UseSystemPrinter(const std::string& destination) {
+  void UseSystemPrinter(const std::string& destination, int stallMs = kPrinterStallMs) {
     setenv("SONGBIN_PRINTER", destination.c_str(), 1);
     const std::string start = dir().string();
-    script().printerFactory = [start](const std::string& device) {
-      return MakeSystemPrinter(device, start);
+    script().printerFactory = [start, stallMs](const std::string& device) {
+      return MakeSystemPrinter(device, start, stallMs);
     };
   }
   // Picks PRINT, answers Yes, and expects `message` (bright white on red) before the main menu
@@ -316,6 +343,28 @@ TEST_F(PrintFromMainMenu, UnreachableSystemPrinterShowsPrinterError) {
        {(dir() / "missing" / "out.prn").string(), std::string("|exit 3")}) {
     UseSystemPrinter(destination);
     PrintExpectingMessage("Printer error, Please Check");
+  }
+}
+
+// A command that never reads: the pages fill its pipe and the report stalls; with a small report
+// it never ends. Either way, after the stall limit, a printer error and the report's end.
+TEST_F(PrintFromMainMenu, APrinterCommandThatNeverReadsIsAPrinterError) {
+  for (const int records : {3000, 2}) {
+    std::vector<Item> items;
+    for (int i = 1; i <= records; ++i) items.push_back(Numbered(i));
+    WriteItems(items);
+    UseSystemPrinter("|sleep 1000", 200);
+    bool shown = false;
+    script().watch = [&](const TextScreen& s) {
+      shown |=
+          s.RowText(s.ShownPage(), 11).find("Printer error, Please Check") != std::string::npos;
+    };
+    // Yes to the ready question and to every page question until the pipe is full, then OK.
+    for (int page = 0; page < 100; ++page) script().Type("y");
+    Print();
+    EXPECT_TRUE(shown) << records;
+    EXPECT_FALSE(DataFileOpen());
+    script().watch = nullptr;
   }
 }
 

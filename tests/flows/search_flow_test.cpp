@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -357,7 +358,8 @@ TEST_F(SearchFlow, RemovingTheLastMatchThenF10PrintsTheEmptiedRecord) {
   script().Key(keys::Extended(keys::kScanF10));
   script().Key("x");
   Run();
-  const std::string title = "\xFE Empty" + std::string(53, ' ');
+  // The printer gets the glyphs the screen shows: the mark is a small square.
+  const std::string title = Cp437ToUtf8("\xFE") + " Empty" + std::string(53, ' ');
   EXPECT_EQ(script().printed,
             "\n\n Title        : " + title + "\n Artist       : " + std::string(60, ' ') +
                 "\n Release Year : " + std::string(60, ' ') + "\n Style        : " +
@@ -671,6 +673,32 @@ TEST_F(SearchFlow, APrinterFailureInTheScanIsReportedAndTheScanGoesOn) {
   ExpectShown(2, kBlue, "            $12.50");
   Command("q");
   Run();
+}
+
+TEST_F(SearchFlow, AFileThatMayNotBeWrittenIsSearchedAndARemovalFromItIsRefused) {
+  WriteItems({kAbbey, kBlue});
+  std::filesystem::permissions(dir() / "MUSIC1.DAT", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::others_read);
+  std::filesystem::permissions(dir(), std::filesystem::perms::owner_all |
+                                          std::filesystem::perms::others_read |
+                                          std::filesystem::perms::others_exec);
+  const auto searchAsAUser = [this] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+    Search(1, "kind");
+    script().Checkpoint([](const TextScreen& s) {
+      if (Text(s, 0, 10, 17, 28) != "Kind of Blue") _exit(2);
+    });
+    Command("r");
+    Answer("y");
+    try {
+      Run();
+    } catch (const SystemError& e) {
+      _exit(e.code() == codes::kPermissionDenied && !DataFileOpen() ? 0 : 3);
+    }
+    _exit(4);
+  };
+  EXPECT_EXIT(searchAsAUser(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"), kAbbey.Bytes() + kBlue.Bytes());
 }
 
 TEST_F(SearchFlow, AFileSizeLimitDuringARemovalLeavesTheRecordWhole) {

@@ -27,9 +27,10 @@ int FlowTest::RunProgram() {
 
 int FlowTest::RunProgramFromLogo() {
   int status = SongbinMain(*binding_, err_);
+  // The run's own machine is gone; the binding's copy of its last screen is what is left of it.
   InstallMachine(machine_.get());
   if (binding_->exhausted)
-    ADD_FAILURE() << "the script ran dry:\n" << err_.str() << "\n" << ShownText();
+    ADD_FAILURE() << "the script ran dry:\n" << err_.str() << "\n" << binding_->dryScreen;
   return status;
 }
 

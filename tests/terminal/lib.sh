@@ -31,6 +31,7 @@ fail() {
 # start_songbin [TERM [COLS ROWS]]: songbin as the pane's command. A wrapper records its exit
 # status in $WORK/status and then becomes a plain shell with the prompt "shell-back$ ".
 # RUN_ENV, when set, holds NAME=value words for songbin's environment (SHELL=/bin/dash ...).
+# SONGBIN_PRELUDE: shell lines the wrapper runs first; SONGBIN_WRAP: a command songbin runs under.
 start_songbin() {
   local term=${1:-tmux-256color} cols=${2:-80} rows=${3:-25}
   cat >"$WORK/tmux.conf" <<CONF
@@ -40,7 +41,8 @@ set -g default-terminal tmux-256color
 CONF
   cat >"$WORK/run.sh" <<RUN
 cd "$HOME_DIR"
-${RUN_ENV:-} TERM=$term "$SONGBIN" 2>"$WORK/stderr"
+${SONGBIN_PRELUDE:-}
+${RUN_ENV:-} TERM=$term ${SONGBIN_WRAP:-} "$SONGBIN" 2>"$WORK/stderr"
 echo \$? >"$WORK/status"
 export PS1='shell-back\$ '
 exec bash --norc --noprofile -i

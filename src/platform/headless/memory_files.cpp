@@ -41,7 +41,7 @@ class MemoryRecordFile final : public RecordFile {
 
 }  // namespace
 
-std::unique_ptr<RecordFile> MemoryFileSystem::OpenRecordFile(const std::string& path) {
+std::unique_ptr<RecordFile> MemoryFileSystem::OpenRecordFile(const std::string& path, FileAccess) {
   if (path.empty() || path.find('\0') != std::string::npos)
     throw SystemError(codes::kBadFileName, "opening \"" + path + "\"");
   return std::make_unique<MemoryRecordFile>(images_[path], path);

@@ -13,7 +13,9 @@ namespace songbin {
 class MemoryFileSystem final : public FileSystem {
  public:
   // Opens the image under `path`, creating an empty one when there is none.
-  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path) override;
+  // Files in memory may always be written, whatever access is asked for.
+  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path,
+                                             FileAccess access = FileAccess::kReadWrite) override;
 
   // The image under `path` (created empty when missing), to load or to save.
   std::string& Image(const std::string& path) { return images_[path]; }

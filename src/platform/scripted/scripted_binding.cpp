@@ -20,13 +20,18 @@ class CapturedPrinter : public PrinterSink {
   explicit CapturedPrinter(ScriptedBinding& b) : b_(b) {}
   void Deliver(std::string_view bytes) override {
     ErrorCode code;
-    if (b_.TakePrinterFault(code)) throw SystemError(code, "printing to LPT1");
+    if (b_.TakeIoFault("deliver", code) || b_.TakePrinterFault(code))
+      throw SystemError(code, "printing to LPT1");
     if (!counted_) ++b_.printerJobs;
     counted_ = true;
     b_.printed += bytes;
     b_.deliveries.emplace_back(bytes);
   }
-  void Finish() override { ++b_.printerJobsFinished; }
+  void Finish() override {
+    ErrorCode code;
+    if (b_.TakeIoFault("finish", code)) throw SystemError(code, "printing to LPT1");
+    ++b_.printerJobsFinished;
+  }
 
  private:
   ScriptedBinding& b_;
@@ -37,7 +42,10 @@ class FaultyFile : public RecordFile {
  public:
   FaultyFile(ScriptedBinding& b, std::string path, std::unique_ptr<RecordFile> inner)
       : b_(b), path_(std::move(path)), inner_(std::move(inner)) {}
-  std::int64_t Length() override { return inner_->Length(); }
+  std::int64_t Length() override {
+    Check(FileOp::kLength, "finding the length of");
+    return inner_->Length();
+  }
   std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) override {
     Check(FileOp::kRead, "reading");
     return inner_->ReadAt(offset, out);
@@ -64,10 +72,10 @@ class FaultyFile : public RecordFile {
 class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(ScriptedBinding& b) : b_(b), real_(MakePosixFileSystem()) {}
-  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path) override {
+  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path, FileAccess access) override {
     ErrorCode code;
     if (b_.TakeFileFault(FileOp::kOpen, path, code)) throw SystemError(code, "opening " + path);
-    return std::make_unique<FaultyFile>(b_, path, real_->OpenRecordFile(path));
+    return std::make_unique<FaultyFile>(b_, path, real_->OpenRecordFile(path, access));
   }
 
  private:
@@ -180,7 +188,22 @@ void ScriptedBinding::FailFile(FileOp op, ErrorCode code, int nth, std::string p
   fileFaults_.push_back({op, code, nth, std::move(pathPart)});
 }
 
+void ScriptedBinding::FailIoCall(int nth, ErrorCode code) {
+  failIoAt_ = ioCalls + nth;
+  failIoCode_ = code;
+  ioFault.clear();
+}
+
+bool ScriptedBinding::TakeIoFault(const char* what, ErrorCode& code) {
+  if (++ioCalls != failIoAt_) return false;
+  ioFault = what;
+  code = failIoCode_;
+  return true;
+}
+
 bool ScriptedBinding::TakeFileFault(FileOp op, const std::string& path, ErrorCode& code) {
+  static constexpr const char* kNames[] = {"open", "length", "read", "write", "close"};
+  if (TakeIoFault(kNames[static_cast<int>(op)], code)) return true;
   for (auto it = fileFaults_.begin(); it != fileFaults_.end(); ++it) {
     if (it->op != op || path.find(it->pathPart) == std::string::npos) continue;
     if (--it->countdown > 0) continue;
@@ -224,10 +247,12 @@ int ScriptedBinding::PendingChecks() const {
 
 void ScriptedBinding::RunDry(const char* why) {
   exhausted = true;
+  if (lastScreen) dryScreen = lastScreen->PageText(lastScreen->ShownPage());
   throw ScriptExhausted(why);
 }
 
 std::optional<InputEvent> ScriptedBinding::NextEvent(int timeoutMs) {
+  if (watch && lastScreen) watch(*lastScreen);
   for (;;) {
     if (script_.empty()) {
       if (timeoutMs < 0) RunDry("the script ran dry while the program waits for a key");

@@ -25,7 +25,7 @@ class ScriptExhausted : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class FileOp { kOpen, kRead, kWrite, kClose, kList };
+enum class FileOp { kOpen, kLength, kRead, kWrite, kClose, kList };
 
 class ScriptedBinding : public Binding {
  public:
@@ -70,6 +70,9 @@ class ScriptedBinding : public Binding {
   // test can read it after the program and its machine are gone.
   std::optional<TextScreen> lastScreen;
   bool exhausted = false;
+  std::string dryScreen;  // the shown page when the script ran dry
+  // Called with the screen every time the program asks for input (before the script answers).
+  std::function<void(const TextScreen&)> watch;
 
   // ---- settings and faults ----
   bool pointerPresent = true;
@@ -92,6 +95,11 @@ class ScriptedBinding : public Binding {
   void FailFile(FileOp op, ErrorCode code, int nth = 1, std::string pathPart = {});
   // The mounted file systems the program sees; empty: the real ones.
   std::vector<std::string> mountPoints;
+  // Every file call (open, length, read, write, close) and printer call (hand-on, end of job) is
+  // counted in ioCalls; the nth from now fails with `code`, and ioFault says what it was.
+  int ioCalls = 0;
+  void FailIoCall(int nth, ErrorCode code);
+  std::string ioFault;  // "read", "write", "close", "deliver", ... once the failure happened
 
   // ---- Binding ----
   void Present(const TextScreen& screen, bool waiting) override;
@@ -125,6 +133,8 @@ class ScriptedBinding : public Binding {
   };
   bool TakeFileFault(FileOp op, const std::string& path, ErrorCode& code);
   bool TakePrinterFault(ErrorCode& code);
+  // Counts one call of kind `what`; true (and the code) when it is the one to fail.
+  bool TakeIoFault(const char* what, ErrorCode& code);
 
  private:
   struct Step {
@@ -144,6 +154,8 @@ class ScriptedBinding : public Binding {
   unsigned heldButtons_ = 0;
   std::vector<Fault> fileFaults_;
   std::vector<std::pair<ErrorCode, int>> printerFaults_;
+  int failIoAt_ = 0;
+  ErrorCode failIoCode_ = 0;
   std::unique_ptr<FileSystem> files_;
   std::unique_ptr<Directories> dirs_;
 };

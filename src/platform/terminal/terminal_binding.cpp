@@ -111,7 +111,15 @@ std::unique_ptr<Binding> TerminalBinding::Open(std::string& error) {
     error = std::string("unknown terminal type '") + term + "' (set TERM to one this system knows)";
     return nullptr;
   }
+  // The screen is drawn by placing the cursor: a terminal that cannot (TERM=dumb) would show a
+  // blank or garbled screen with the keys acting blind.
+  const bool placesCursor = !Capability("cup").empty();
   del_curterm(cur_term);
+  if (!placesCursor) {
+    error = std::string("terminal type '") + term +
+            "' cannot place the cursor (set TERM to one that can, such as xterm-256color)";
+    return nullptr;
+  }
 
   ChooseLocale();
   std::string start = WorkingDirectory();

@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/curses_api.h"
+#include "platform/terminal/utf8_input.h"
 
 namespace songbin {
 
@@ -80,6 +81,7 @@ class TerminalBinding final : public Binding {
   // terminal_input.cpp
   // One read from ncurses: a key event, or nothing (a mouse report goes to queue_).
   std::optional<InputEvent> ReadOne(int waitMs);
+  std::optional<InputEvent> FunctionKey(int ch);
   void OnResize();
   void FollowTerminalSize();
   void GiveUpIfHungUp();
@@ -108,6 +110,7 @@ class TerminalBinding final : public Binding {
   std::int64_t lastBellMs_ = -1000;
 
   unsigned heldButtons_ = 0;
+  Utf8Input utf8_;
   std::deque<InputEvent> queue_;
   std::string blockShape_;   // escape for the full-block cursor ("" when the terminal has none)
   std::string normalShape_;  // escape back to the terminal's own cursor

@@ -1,4 +1,6 @@
-// Keys and mouse reports from ncurses, as PC input events.
+// Keys and mouse reports from ncurses, as PC input events. Bytes are read one at a time and put
+// together as UTF-8 here, so a byte that is not UTF-8 is refused like a character code page 437
+// cannot hold, and the keys after it come through.
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -9,8 +11,14 @@
 #include "platform/terminal/key_map.h"
 #include "platform/terminal/mouse_map.h"
 #include "platform/terminal/terminal_binding.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace songbin {
+
+namespace {
+// How long the rest of a character begun is waited for: its bytes travel together.
+constexpr int kCharacterRestMs = 25;
+}  // namespace
 
 std::optional<InputEvent> TerminalBinding::NextEvent(int timeoutMs) {
   if (!active_) TakeBack();
@@ -20,7 +28,8 @@ std::optional<InputEvent> TerminalBinding::NextEvent(int timeoutMs) {
     const int waitMs =
         timeoutMs < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, deadline - MonotonicMs()));
     if (auto key = ReadOne(waitMs)) return key;
-    if (queue_.empty() && timeoutMs >= 0 && MonotonicMs() >= deadline) return std::nullopt;
+    if (queue_.empty() && timeoutMs >= 0 && MonotonicMs() >= deadline && !utf8_.Pending())
+      return std::nullopt;
   }
   InputEvent event = std::move(queue_.front());
   queue_.pop_front();
@@ -28,33 +37,47 @@ std::optional<InputEvent> TerminalBinding::NextEvent(int timeoutMs) {
 }
 
 std::optional<InputEvent> TerminalBinding::ReadOne(int waitMs) {
-  wtimeout(stdscr, waitMs);
-  wint_t ch = 0;
-  const int rc = wget_wch(stdscr, &ch);
-  if (rc == ERR) {
-    if (waitMs < 0) GiveUpIfHungUp();
+  wtimeout(stdscr, utf8_.Pending() ? kCharacterRestMs : waitMs);
+  const int ch = wgetch(stdscr);
+  if (ch == ERR) {
+    GiveUpIfHungUp();
+    if (utf8_.Flush()) Bell();
     return std::nullopt;
   }
-  const bool functionKey = rc == KEY_CODE_YES;
-  if (functionKey && ch == KEY_RESIZE) {
+  if (ch >= KEY_MIN) {
+    if (utf8_.Flush()) Bell();
+    return FunctionKey(ch);
+  }
+  const Utf8Input::Step step = utf8_.Feed(static_cast<std::uint8_t>(ch));
+  if (step.malformed) Bell();
+  if (!step.character) return std::nullopt;
+  if (auto key = PcKeyCode(false, static_cast<std::uint32_t>(*step.character))) {
+    InputEvent event;
+    event.key = std::move(*key);
+    return event;
+  }
+  // A character code page 437 cannot hold is refused, never stored as something else.
+  Bell();
+  return std::nullopt;
+}
+
+std::optional<InputEvent> TerminalBinding::FunctionKey(int ch) {
+  if (ch == KEY_RESIZE) {
     OnResize();
     return std::nullopt;
   }
-  if (functionKey && ch == KEY_MOUSE) {
+  if (ch == KEY_MOUSE) {
     MEVENT report{};
     if (getmouse(&report) == OK)
       for (InputEvent& e : PointerEvents({report.y, report.x, report.bstate}, heldButtons_))
         queue_.push_back(std::move(e));
     return std::nullopt;
   }
-  if (auto key = PcKeyCode(functionKey, static_cast<std::uint32_t>(ch))) {
-    InputEvent event;
-    event.key = std::move(*key);
-    return event;
-  }
-  // A character code page 437 cannot hold is refused, never stored as something else.
-  if (!functionKey) Bell();
-  return std::nullopt;
+  auto key = PcKeyCode(true, static_cast<std::uint32_t>(ch));
+  if (!key) return std::nullopt;
+  InputEvent event;
+  event.key = std::move(*key);
+  return event;
 }
 
 void TerminalBinding::OnResize() {
@@ -72,11 +95,12 @@ void TerminalBinding::FollowTerminalSize() {
   OnResize();
 }
 
-// A blocking read that fails at once means the terminal went away; end as a hang-up does.
+// A read that finds the terminal gone (hung up, or an error on it) ends the program as a hang-up
+// does, whether or not a SIGHUP comes: otherwise every poll would fail at once, for ever.
 void TerminalBinding::GiveUpIfHungUp() {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   if (poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-    raise(SIGHUP);
+    StopAsHangUp();
 }
 
 }  // namespace songbin

@@ -1,6 +1,7 @@
 // The data file: counting, reading past the end, empty records, free slots, the byte layout on
 // disk, and what a failure says.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -122,7 +123,12 @@ TEST_F(RecordFile, FreeSlotIsTheFirstEmptyRecordAfterTheScanPositionElseTheAppen
       {"records 2 and 4 empty, from 2", RecordsBytes(5, {2, 4}), 2, 4},
       {"empty last record", RecordsBytes(3, {3}), 0, 3},
       {"a partial record at the end", RecordsBytes(2) + "partial", 0, 3},
-      {"359 bytes", RecordsBytes(1).substr(0, 359), 0, 1},
+      // A partial last record the count holds is shown, so it is kept; a shorter tail is not.
+      {"359 bytes", RecordsBytes(1).substr(0, 359), 0, 2},
+      {"181 bytes", RecordsBytes(1).substr(0, 181), 0, 2},
+      {"180 bytes", RecordsBytes(1).substr(0, 180), 0, 1},
+      {"540 bytes (counting 2)", RecordsBytes(2).substr(0, 540), 0, 3},
+      {"900 bytes (counting 2)", RecordsBytes(3).substr(0, 900), 0, 3},
   };
   for (const auto& c : cases) {
     WriteFile("MUSIC1.DAT", c.file);
@@ -151,6 +157,31 @@ TEST_F(RecordFile, AppendingOverAPartialRecordLeavesWholeRecordsOnly) {
   EXPECT_EQ(CountRecords(), 3);
   CloseDataFile();
   EXPECT_EQ(ReadFile("MUSIC1.DAT"), RecordsBytes(2) + RecordBytes("New"));
+}
+
+TEST_F(RecordFile, AppendingAfterACountedPartialRecordCompletesItWithBlanks) {
+  const std::string partial = RecordsBytes(2) + RecordBytes("Kept").substr(0, 300);
+  WriteFile("MUSIC1.DAT", partial);
+  OpenDataFile();
+  EXPECT_EQ(CountRecords(), 3);
+  const int slot = FindFreeSlot(0);
+  EXPECT_EQ(slot, 4);
+  RecordBuffer.Clear();
+  RecordBuffer.SetField(kTitle, "New");
+  WriteRecord(slot);
+  CloseDataFile();
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"), RecordsBytes(2) + RecordBytes("Kept") + RecordBytes("New"));
+}
+
+// However long the file (here a sparse 10 GB), the scan stops at the capacity: record 32000 is the
+// last one read.
+TEST_F(RecordFile, TheScanNeverGoesPastTheCapacity) {
+  WriteFile("MUSIC1.DAT", "");
+  std::filesystem::resize_file(dir() / "MUSIC1.DAT", 10'000'000'000);
+  script().FailFile(FileOp::kRead, codes::kDeviceIoError, RecordCapacity + 1);
+  OpenDataFile();
+  EXPECT_EQ(FindFreeSlot(0), RecordCapacity + 1);
+  EXPECT_EQ(FindFreeSlot(RecordCapacity), RecordCapacity + 1);
 }
 
 TEST_F(RecordFile, RecordsFromElsewhereReadAndWriteBackByteForByte) {
@@ -199,11 +230,26 @@ TEST_F(RecordFile, RecordsWrittenHereHoldTheBytesAsTyped) {
   EXPECT_EQ(ReadFile("MUSIC1.DAT"), expected);
 }
 
-TEST_F(RecordFile, ADeviceThatNeverEndsReadsAsAnEmptyFile) {
-  CurrentFile = "/dev/zero";
-  OpenDataFile();
-  EXPECT_EQ(CountRecords(), 0);
-  EXPECT_EQ(FindFreeSlot(0), 1);
+// A device, a link to /dev/null (which would swallow every record), a named pipe (which would
+// end the program after a record was typed) and a directory are refused at once, however the file
+// is opened.
+TEST_F(RecordFile, ANameThatIsNotARegularFileIsRefusedAtOnce) {
+  std::filesystem::create_symlink("/dev/null", dir() / "NULL.DAT");
+  ASSERT_EQ(mkfifo((dir() / "FIFO.DAT").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir() / "DIR.DAT");
+  for (const char* name : {"/dev/zero", "NULL.DAT", "FIFO.DAT", "DIR.DAT"}) {
+    CurrentFile = name;
+    for (void (*open)() : {OpenDataFile, OpenDataFileForReading}) {
+      try {
+        open();
+        ADD_FAILURE() << name << " opened";
+      } catch (const SystemError& e) {
+        EXPECT_EQ(e.code(), codes::kPathFileAccess) << name;
+        EXPECT_NE(e.where().find(name), std::string::npos) << e.where();
+      }
+      EXPECT_FALSE(DataFileOpen());
+    }
+  }
 }
 
 TEST_F(RecordFile, FailuresSayWhichRecordOfWhichFile) {

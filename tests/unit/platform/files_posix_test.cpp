@@ -113,14 +113,35 @@ TEST_F(PosixFiles, AReadOnlyDirectoryRefusesANewFile) {
   EXPECT_FALSE(fs::exists(path));
 }
 
-TEST_F(PosixFiles, AFullDeviceIsDiskFull) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  auto file = files_->OpenRecordFile("/dev/full");
-  EXPECT_EQ(file->Length(), 0);
-  std::string where;
-  EXPECT_EQ(CodeOf([&] { file->WriteAt(0, Bytes(std::string(360, 'x'))); }, &where),
-            codes::kDiskFull);
-  EXPECT_EQ(where, "writing /dev/full");
+// A file that may not be written (mode 444 here, as a read-only directory or disk) opens for
+// reading when only reading is asked for; a write to it, or an open for writing, is refused.
+// Run by the superuser, the child gives up its rights first.
+TEST_F(PosixFiles, AFileThatMayNotBeWrittenOpensForReadingOnly) {
+  std::ofstream(dir_ / "RO.DAT") << std::string(360, 'r');
+  fs::permissions(dir_ / "RO.DAT",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+  const std::string path = Path("RO.DAT");
+  const auto asAUser = [&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+    if (CodeOf([&] { files_->OpenRecordFile(path); }) != codes::kPermissionDenied) _exit(2);
+    auto file = files_->OpenRecordFile(path, FileAccess::kReadIfNotWritable);
+    std::vector<std::uint8_t> out(360);
+    if (file->Length() != 360 || file->ReadAt(0, out) != 360 || out[0] != 'r') _exit(3);
+    std::string where;
+    if (CodeOf([&] { file->WriteAt(0, Bytes("x")); }, &where) != codes::kPermissionDenied) _exit(4);
+    if (where != "writing " + path) _exit(5);
+    file->Close();
+    // A file that is not there is not created when only reading is asked for in a directory
+    // that may not be written: the refusal is the failure.
+    const ErrorCode missing =
+        CodeOf([&] { files_->OpenRecordFile(Path("NEW.DAT"), FileAccess::kReadIfNotWritable); });
+    _exit(missing == codes::kPermissionDenied ? 0 : 6);
+  };
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                            fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+  EXPECT_EXIT(asAUser(), ::testing::ExitedWithCode(0), "");
+  fs::permissions(dir_, fs::perms::owner_all);
 }
 
 // The file-size limit is a real limit of the kernel's: the write stops part-way through the

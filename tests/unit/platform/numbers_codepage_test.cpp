@@ -1,6 +1,9 @@
 // Number texts, half-to-even rounding and centring, and code page 850 upper-casing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/codepage.h"
 #include "platform/numbers.h"
 
@@ -29,6 +32,32 @@ TEST(NumbersTest, PlainNumberTexts) {
   EXPECT_EQ(NumberText(1234567.8f), " 1234568 ");
   EXPECT_EQ(NumberText(12345678.0f), " 1.234568E+07 ");
   EXPECT_EQ(NumberText(0.1), " .1 ");
+}
+
+// A sum past the single-precision range is infinite; the sum of both infinities is not a number.
+// Both have the PC runtime's texts, and overflow a money picture.
+TEST(NumbersTest, ValuesThatAreNotFiniteHaveTheirOwnTexts) {
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(NumberText(ToSingle(1e39)), " 1.#INF ");
+  EXPECT_EQ(NumberText(-inf), "-1.#INF ");
+  EXPECT_EQ(NumberText(inf + -inf), " 1.#QNAN ");
+  EXPECT_EQ(NumberText(static_cast<double>(inf)), " 1.#INF ");
+  EXPECT_EQ(MoneyText(inf), std::string(11, ' ') + "%1.#INF");
+  EXPECT_EQ(MoneyText(-static_cast<double>(inf)), std::string(10, ' ') + "%-1.#INF");
+  EXPECT_EQ(MoneyText(std::nan("")), std::string(10, ' ') + "%1.#QNAN");
+}
+
+TEST(NumbersTest, MoneyPicturesGroupRoundAndOverflow) {
+  const std::pair<double, std::string> cases[] = {
+      {1234.5, "         $1,234.50"},
+      {0.125, "             $0.13"},  // half a cent goes up, as the picture rounds
+      {-7, "            -$7.00"},
+      {0, "             $0.00"},
+      {999999999999.99, "%$999,999,999,999.99"},
+      // Past what a 64-bit count of cents holds: still the amount's own digits.
+      {1e20, "%$100,000,000,000,000,000,000.00"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(MoneyText(value), text) << value;
 }
 
 TEST(CodePageTest, UpperCasingCoversCodePage850Accents) {

@@ -34,6 +34,19 @@ TEST_F(PrinterPortTest, TextIsHandedOnAtEveryFormFeedAndAtTheEndOfTheJob) {
   EXPECT_EQ(binding_.printerJobsFinished, 2);
 }
 
+// Text is code page 437: every byte of it, a control byte typed into a field included, arrives as
+// the glyph the screen shows; only the port's own line ends and form feeds are control bytes.
+TEST_F(PrinterPortTest, TextArrivesAsGlyphsAndOnlyLineEndsAndFormFeedsAreControls) {
+  port().Name("LPT1");
+  port().Print(std::string("Bj\x94rk \xe1\xfc\0x", 10));
+  port().PrintLine("\x1b[2J\a\b\r\n\f\t\x7f");
+  port().Print("ab");
+  port().NextZone();
+  port().Print("|");
+  port().FormFeed();
+  EXPECT_EQ(binding_.printed, "Björk ßⁿ x←[2J•◘♪◙♀○⌂\nab" + std::string(12, ' ') + "|\f");
+}
+
 TEST_F(PrinterPortTest, FailedHandOnAbandonsTheJob) {
   binding_.FailPrinter(codes::kOutOfPaper);
   port().Name("LPT1");

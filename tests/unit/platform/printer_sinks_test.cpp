@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,8 +50,9 @@ class PrinterSinksTest : public ::testing::Test {
   }
 
   // One job of `pieces`; the code of the failure, or 0.
-  ErrorCode Job(std::initializer_list<std::string_view> pieces, std::string* where = nullptr) {
-    auto sink = MakeSystemPrinter("LPT1", dir_.string());
+  ErrorCode Job(std::initializer_list<std::string_view> pieces, std::string* where = nullptr,
+                int stallMs = kPrinterStallMs) {
+    auto sink = MakeSystemPrinter("LPT1", dir_.string(), stallMs);
     try {
       for (std::string_view piece : pieces) sink->Deliver(piece);
       sink->Finish();
@@ -73,10 +76,10 @@ TEST_F(PrinterSinksTest, FileDestinationAppendsEveryPieceOfEveryJob) {
   EXPECT_EQ(Read("out.prn"), "earlier\npage 1\n\fend\n\fsecond job\n");
 }
 
-TEST_F(PrinterSinksTest, CodePage437TextArrivesAsUtf8WithControlBytesKept) {
+TEST_F(PrinterSinksTest, TextArrivesAsThePortHandsItOn) {
   setenv("SONGBIN_PRINTER", Path("out.prn").c_str(), 1);
-  EXPECT_EQ(Job({std::string("Bj\x94rk \xe1\xfc\0x\n\f", 12)}), 0);
-  EXPECT_EQ(Read("out.prn"), "Björk ßⁿ x\n\f");
+  EXPECT_EQ(Job({"Björk ßⁿ ◙\n\f"}), 0);
+  EXPECT_EQ(Read("out.prn"), "Björk ßⁿ ◙\n\f");
 }
 
 TEST_F(PrinterSinksTest, CommandDestinationReceivesTheWholeJobOnItsInput) {
@@ -104,6 +107,42 @@ TEST_F(PrinterSinksTest, UnreachableOrFailingDestinationsGiveAPrinterCode) {
     EXPECT_TRUE(IsPrinterError(code)) << c.destination << " gave " << code;
     EXPECT_NE(where.find("LPT1"), std::string::npos) << where;
   }
+}
+
+// A destination that takes nothing (a command that never reads its input, a named pipe nobody
+// reads) or a command that never ends is a device fault once it has made no progress for the
+// stall limit, and the command is ended with everything it started.
+TEST_F(PrinterSinksTest, ADestinationThatStallsIsADeviceFaultAndItsCommandIsEnded) {
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  const int reader = open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);  // there, but never reads
+  const std::string big(1 << 20, 'x');
+  const std::string sleeper = "|sleep 1000 & echo $! > '" + Path("pid") + "'; wait";
+  const struct {
+    std::string destination;
+    std::string text;
+  } cases[] = {{sleeper, big}, {sleeper, "a small report\n"}, {Path("fifo"), big}};
+  for (const auto& c : cases) {
+    fs::remove(dir_ / "pid");
+    setenv("SONGBIN_PRINTER", c.destination.c_str(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Job({c.text}, nullptr, 200), codes::kDeviceFault) << c.destination;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    if (!fs::exists(dir_ / "pid")) continue;
+    const std::string pid = Read("pid").substr(0, Read("pid").find('\n'));
+    // The sleep is gone (or a zombie waiting for whoever reaps orphans).
+    for (int tries = 0; tries < 100 && fs::exists("/proc/" + pid + "/stat"); ++tries) {
+      std::ifstream stat("/proc/" + pid + "/stat");
+      std::string id, name, state;
+      stat >> id >> name >> state;
+      if (state == "Z") break;
+      usleep(10000);
+    }
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string id, name, state;
+    stat >> id >> name >> state;
+    EXPECT_TRUE(state.empty() || state == "Z") << "the command's sleep lives on: " << state;
+  }
+  close(reader);
 }
 
 TEST_F(PrinterSinksTest, WithoutSettingTheSpoolerIsUsedElseLpt1PrnInTheStartDirectory) {

@@ -1,0 +1,194 @@
+// The I/O-error sweep: each operation that writes is run once to count its file and printer calls
+// (opening, finding the length, reading, writing, closing; handing on to the printer, ending the
+// job), then once more for every N with the Nth call failing. After each run: the message and the
+// resume point the operation's recovery gives for that failure (or the fatal report where it has
+// none), a file of whole records only, and every record stored before intact.
+//
+// An operation is one SweepOperation (its file, its keys, how to run it, what it may store) and
+// one table of outcomes; adding one (removing, saving an edit) is one more of each and one TEST.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datafile/data_file.h"
+#include "platform/error.h"
+#include "records/add_records.h"
+#include "records/print_database.h"
+#include "shell/fatal_report.h"
+#include "shell/program.h"
+#include "support/flow_test.h"
+#include "support/record_bytes.h"
+
+namespace songbin::testing {
+namespace {
+
+// What a failure leads to: the recovery's message and the operation's return (with the data file
+// closed), or, with no message, the failure leaving the operation for the fatal report.
+struct Outcome {
+  ErrorCode code;
+  const char* call;     // the kind of call that failed ("close", "deliver", ...), or "" for any
+  const char* message;  // the recovery's message, or nullptr: the fatal report
+};
+
+struct SweepOperation {
+  std::string before;                          // the data file at the start
+  std::function<void(ScriptedBinding&)> keys;  // enough for the run to end however it goes
+  std::function<void()> run;
+  std::set<std::string> stored;  // records the operation may write (each whole)
+};
+
+class IoErrorSweep : public FlowTest {
+ protected:
+  void TearDown() override {
+    CloseDataFile();
+    FlowTest::TearDown();
+  }
+
+  // One run on a fresh binding, the nth call failing with `code` (none when nth is 0). Returns
+  // the number of calls it made.
+  int RunOnce(const SweepOperation& op, int nth, ErrorCode code,
+              const std::vector<Outcome>& table) {
+    WriteFile("MUSIC1.DAT", op.before);
+    ScriptedBinding binding;
+    Machine machine(binding);
+    InstallMachine(&machine);
+    ResetProgramState();
+    op.keys(binding);
+    std::set<std::string> shown;
+    binding.watch = [&](const TextScreen& s) {
+      if (s.ShownPage() == 1) shown.insert(s.RowText(1, 11));
+    };
+    if (nth > 0) binding.FailIoCall(nth, code);
+    std::optional<SystemError> escaped;
+    try {
+      op.run();
+    } catch (const SystemError& e) {
+      escaped = e;
+    } catch (const ScriptExhausted& e) {
+      ADD_FAILURE() << e.what() << "\n" << binding.dryScreen;
+    }
+    const int calls = binding.ioCalls;
+    const bool fileOpen = DataFileOpen();
+    CloseDataFile();
+    InstallMachine(&machine_());
+
+    SCOPED_TRACE("call " + std::to_string(nth) + " (" + binding.ioFault + ") failing with " +
+                 std::to_string(code));
+    EXPECT_FALSE(fileOpen) << "the data file was left open";
+    if (nth == 0) {
+      EXPECT_FALSE(escaped) << escaped->where();
+    } else {
+      EXPECT_FALSE(binding.ioFault.empty()) << "the failure never happened";
+      ExpectOutcome(Find(table, code, binding.ioFault), escaped, code, shown);
+    }
+    ExpectWholeRecordsKept(op);
+    return calls;
+  }
+
+  void Sweep(const SweepOperation& op, const std::vector<Outcome>& table) {
+    const int calls = RunOnce(op, 0, 0, table);
+    ASSERT_GT(calls, 0);
+    std::set<ErrorCode> codes;
+    for (const Outcome& o : table) codes.insert(o.code);
+    for (ErrorCode code : codes)
+      for (int n = 1; n <= calls; ++n) RunOnce(op, n, code, table);
+  }
+
+ private:
+  Machine& machine_() { return machine(); }
+
+  static const Outcome& Find(const std::vector<Outcome>& table, ErrorCode code,
+                             const std::string& call) {
+    for (const Outcome& o : table)
+      if (o.code == code && (*o.call == '\0' || call == o.call)) return o;
+    ADD_FAILURE() << "no outcome for code " << code;
+    return table.front();
+  }
+
+  static void ExpectOutcome(const Outcome& expected, const std::optional<SystemError>& escaped,
+                            ErrorCode code, const std::set<std::string>& shown) {
+    if (expected.message == nullptr) {
+      ASSERT_TRUE(escaped) << "the failure was swallowed";
+      EXPECT_EQ(escaped->code(), code);
+      // What the fatal report then says.
+      ScriptedBinding quiet;
+      std::ostringstream report;
+      EXPECT_EQ(FatalErrorReport(quiet, report, *escaped), 1);
+      EXPECT_EQ(
+          report.str().rfind(
+              "songbin: " + ErrorMessage(code) + " (error " + std::to_string(code) + ") while ", 0),
+          0u)
+          << report.str();
+      return;
+    }
+    EXPECT_FALSE(escaped) << "left the operation: " << escaped->where();
+    bool seen = false;
+    for (const std::string& row : shown) seen |= row.find(expected.message) != std::string::npos;
+    EXPECT_TRUE(seen) << "no \"" << expected.message << "\"";
+  }
+
+  // Whole records only; each record of the file before is as it was, or, where it was empty or
+  // past the end, one the operation stores.
+  void ExpectWholeRecordsKept(const SweepOperation& op) {
+    const std::string after = ReadFile("MUSIC1.DAT");
+    ASSERT_EQ(after.size() % 360, 0u) << "a partial record";
+    ASSERT_GE(after.size(), op.before.size()) << "records lost";
+    for (std::size_t at = 0; at < after.size(); at += 360) {
+      const std::string now = after.substr(at, 360);
+      const std::string was = at < op.before.size() ? op.before.substr(at, 360) : "";
+      const bool free = was.empty() || static_cast<unsigned char>(was[0]) == EmptyMark;
+      EXPECT_TRUE(now == was || (free && op.stored.count(now) == 1))
+          << "record " << at / 360 + 1 << " is " << now.substr(0, 20);
+    }
+  }
+};
+
+void TypeRecord(ScriptedBinding& s, const std::string& title) {
+  for (const std::string& field : {title, std::string("Artist"), std::string("1970"),
+                                   std::string("Jazz"), std::string("LP"), std::string("9.99")})
+    s.Type(field).Enter();
+}
+
+// Adding has no recovery: every failure ends the program with the fatal report.
+TEST_F(IoErrorSweep, AddingThreeRecords) {
+  SweepOperation add;
+  add.before = RecordsBytes(5, {3});
+  add.keys = [](ScriptedBinding& s) {
+    for (const char* title : {"New 1", "New 2", "New 3"}) TypeRecord(s, title);
+    s.Enter().Type("y");
+  };
+  add.run = AddRecords;
+  for (const char* title : {"New 1", "New 2", "New 3"})
+    add.stored.insert(RecordBytes(title, "Artist", "1970", "Jazz", "LP", "9.99"));
+  Sweep(add, {{codes::kDeviceIoError, "", nullptr}, {codes::kDiskFull, "", nullptr}});
+}
+
+// The report's recovery: printer codes give "Printer error, Please Check", 62 and 64 their own
+// messages, and the report ends; any other code, or a failure while closing the data file at the
+// resume point itself, is left to the fatal report.
+TEST_F(IoErrorSweep, PrintingAReportOfThreePages) {
+  SweepOperation print;
+  print.before = RecordsBytes(18, {2, 9});
+  print.keys = [](ScriptedBinding& s) {
+    for (int i = 0; i < 8; ++i) s.Type("y");
+  };
+  print.run = PrintDatabase;
+  Sweep(print, {
+                   {codes::kDeviceIoError, "close", nullptr},
+                   {codes::kDeviceIoError, "", "Printer error, Please Check"},
+                   {codes::kOutOfPaper, "close", nullptr},
+                   {codes::kOutOfPaper, "", "Printer error, Please Check"},
+                   {codes::kInputPastEnd, "close", nullptr},
+                   {codes::kInputPastEnd, "", "Error! File Corrupted"},
+                   {codes::kBadFileName, "close", nullptr},
+                   {codes::kBadFileName, "", "Error! Bad File mode "},
+                   {codes::kDiskFull, "", nullptr},
+               });
+}
+
+}  // namespace
+}  // namespace songbin::testing

@@ -1,0 +1,31 @@
+# Bytes that are not UTF-8 (0xFF, or é as a Latin-1 terminal sends it, 0xE9) are refused with the
+# beep, like a character code page 437 cannot hold, and typing goes on: the rest of the line and
+# Enter arrive, and the record is stored as typed without them.
+source "$(dirname "$0")/lib.sh" "$1"
+
+start_songbin tmux-256color
+to_main_menu
+keys 1 Enter
+wait_for "Title         :"
+keys -l "Abbey"
+keys -H ff
+keys -l " Ro"
+keys -H e9
+keys -l "ad"
+keys Enter
+wait_for "Artist        :"
+expect_text 9 1 "Title         : Abbey Road"
+for field in "The Beatles" 1969 Rock LP 12.50; do
+  keys -l "$field"
+  keys Enter
+  sleep 0.1
+done
+wait_for " 1  Records in current file"
+keys Enter
+wait_for "Quit Adding? (Y/n)"
+keys y
+wait_for "Main Menu"
+title=$(head -c 60 "$HOME_DIR/MUSIC1.DAT")
+[ "$title" = "Abbey Road$(printf '%50s' '')" ] || fail "stored Title: '$title'"
+[ "$(stat -c %s "$HOME_DIR/MUSIC1.DAT")" = 360 ] || fail "MUSIC1.DAT is not one record"
+echo "odd bytes: ok"
