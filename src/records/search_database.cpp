@@ -26,10 +26,13 @@ constexpr int kQuitToMain = 6;
 constexpr int kPromptRow = 18, kHintRow = 19, kProgressRow = 19;
 constexpr int kPromptColumn = 35;
 
+// Printer failures in the scan are reported and the scan goes on at its loop test; before the
+// scan has begun (while counting) there is nothing to go on with, and the search leaves.
 const RecoveryRule kPrinterRecovery[] = {
     {kPrinterCodes, "Error! Printer not ready ", 14},
 };
 const RecoveryRule kSearchRecovery[] = {
+    kPrinterRecovery[0],
     {{codes::kDiskFull}, "Insufficient Drive Space", 14, 100},
     {{codes::kInputPastEnd}, "Error! File Corrupted", 14},
     {{codes::kBadFileName}, "Error! Bad file mode", 14},
@@ -169,7 +172,10 @@ bool ScanRecords() {
     } catch (const SystemError& failure) {
       if (!IsPrinterFailure(failure)) throw;
       ReportPrinterFailure(failure);
-      continue;  // the loop test
+      // The loop test; a failure that closed the data file (closing it after a saved edit)
+      // leaves nothing to read on, and the scan starts again as after the save.
+      if (!DataFileOpen()) return true;
+      continue;
     }
     switch (step) {
       case Step::kEmpty:
@@ -223,6 +229,7 @@ void SearchDatabase() {
       PrepareScan();
       Scan();
     }
+    CloseDataFile();  // closed while the recovery still holds
   } catch (const SystemError& failure) {
     if (reportingPrinterFailure || !Recover(failure, kSearchRecovery)) throw;
   }

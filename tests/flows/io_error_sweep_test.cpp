@@ -5,19 +5,23 @@
 // none), a file of whole records only, and every record stored before intact.
 //
 // An operation is one SweepOperation (its file, its keys, how to run it, what it may store) and
-// one table of outcomes; adding one (removing, saving an edit) is one more of each and one TEST.
+// one table of outcomes; adding one is one more of each and one TEST.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "datafile/create_data_file.h"
 #include "datafile/data_file.h"
+#include "datafile/load_data_file.h"
 #include "platform/error.h"
 #include "records/add_records.h"
 #include "records/print_database.h"
+#include "records/search_database.h"
 #include "shell/fatal_report.h"
 #include "shell/program.h"
 #include "support/flow_test.h"
@@ -39,6 +43,7 @@ struct SweepOperation {
   std::function<void(ScriptedBinding&)> keys;  // enough for the run to end however it goes
   std::function<void()> run;
   std::set<std::string> stored;  // records the operation may write (each whole)
+  bool inPlace = false;          // it may write them over records that are not free
 };
 
 class IoErrorSweep : public FlowTest {
@@ -140,7 +145,8 @@ class IoErrorSweep : public FlowTest {
     for (std::size_t at = 0; at < after.size(); at += 360) {
       const std::string now = after.substr(at, 360);
       const std::string was = at < op.before.size() ? op.before.substr(at, 360) : "";
-      const bool free = was.empty() || static_cast<unsigned char>(was[0]) == EmptyMark;
+      const bool free =
+          op.inPlace || was.empty() || static_cast<unsigned char>(was[0]) == EmptyMark;
       EXPECT_TRUE(now == was || (free && op.stored.count(now) == 1))
           << "record " << at / 360 + 1 << " is " << now.substr(0, 20);
     }
@@ -188,6 +194,75 @@ TEST_F(IoErrorSweep, PrintingAReportOfThreePages) {
                    {codes::kBadFileName, "", "Error! Bad File mode "},
                    {codes::kDiskFull, "", nullptr},
                });
+}
+
+// The search's recovery: printer codes give "Error! Printer not ready " (the scan goes on, or,
+// while counting, the search leaves), 61, 62 and 64 their own messages and the search leaves; any
+// other code is left to the fatal report. A record is removed in place and written whole, or not at
+// all.
+const std::vector<Outcome> kSearchOutcomes = {
+    {codes::kDeviceIoError, "", "Error! Printer not ready "},
+    {codes::kDiskFull, "", "Insufficient Drive Space"},
+    {codes::kInputPastEnd, "", "Error! File Corrupted"},
+    {codes::kBadFileName, "", "Error! Bad file mode"},
+    {codes::kPermissionDenied, "", nullptr},
+};
+
+TEST_F(IoErrorSweep, RemovingARecordInASearch) {
+  SweepOperation remove;
+  remove.before = RecordsBytes(3, {2});
+  remove.keys = [](ScriptedBinding& s) {
+    // The menu's Title, every record; remove the first shown, pass the next; the end's key.
+    s.Type("1").Enter().Enter().Type("r").Type("y").Type("n").Type("n").Type("x").Type("x");
+  };
+  remove.run = SearchDatabase;
+  remove.stored.insert(EmptyRecordBytes());
+  remove.inPlace = true;
+  Sweep(remove, kSearchOutcomes);
+}
+
+TEST_F(IoErrorSweep, SavingAnEditedRecordInASearch) {
+  SweepOperation edit;
+  edit.before = RecordsBytes(2);
+  edit.keys = [](ScriptedBinding& s) {
+    s.Type("1").Enter().Enter().Type("e");
+    s.Type("Edited").Enter();
+    for (int i = 0; i < 5; ++i) s.Enter();
+    // Save; a message is closed by Enter (the browser ignores it); then quit whatever is shown.
+    s.Type("y").Enter().Type("q").Enter().Type("q").Type("x").Type("x");
+  };
+  edit.run = SearchDatabase;
+  edit.stored.insert(RecordBytes("Edited", "Artist", "1970", "Jazz", "LP", "9.99"));
+  edit.inPlace = true;
+  Sweep(edit, kSearchOutcomes);
+}
+
+// Creating and loading: 62 and the codes of a name the system refuses are reported, closing the
+// file included, and the chosen file stays current; any other code is left to the fatal report.
+const std::vector<Outcome> kOpenOutcomes = {
+    {codes::kInputPastEnd, "", "Error! File Corrupted"},
+    {codes::kBadFileName, "", "Error! Bad file mode/name"},
+    {codes::kPermissionDenied, "", "Error! Bad file mode/name"},
+    {codes::kDiskFull, "", nullptr},
+};
+
+TEST_F(IoErrorSweep, CreatingADataFile) {
+  SweepOperation create;
+  create.before = RecordsBytes(2);
+  create.keys = [](ScriptedBinding& s) {
+    std::filesystem::remove("NEW.DAT");  // each run makes it anew
+    s.Type("NEW.DAT").Enter().Enter().Enter();
+  };
+  create.run = CreateDataFile;
+  Sweep(create, kOpenOutcomes);
+}
+
+TEST_F(IoErrorSweep, LoadingADataFile) {
+  SweepOperation load;
+  load.before = RecordsBytes(2);
+  load.keys = [](ScriptedBinding& s) { s.Type("MUSIC1.DAT").Enter().Enter().Enter(); };
+  load.run = LoadDataFile;
+  Sweep(load, kOpenOutcomes);
 }
 
 }  // namespace

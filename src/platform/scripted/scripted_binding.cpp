@@ -202,8 +202,9 @@ bool ScriptedBinding::TakeIoFault(const char* what, ErrorCode& code) {
 }
 
 bool ScriptedBinding::TakeFileFault(FileOp op, const std::string& path, ErrorCode& code) {
+  // Record files' calls are the ones counted and failed in turn; directory listings are not.
   static constexpr const char* kNames[] = {"open", "length", "read", "write", "close"};
-  if (TakeIoFault(kNames[static_cast<int>(op)], code)) return true;
+  if (op != FileOp::kList && TakeIoFault(kNames[static_cast<int>(op)], code)) return true;
   for (auto it = fileFaults_.begin(); it != fileFaults_.end(); ++it) {
     if (it->op != op || path.find(it->pathPart) == std::string::npos) continue;
     if (--it->countdown > 0) continue;
