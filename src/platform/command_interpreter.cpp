@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/signals_ignored.h"
 
 extern char** environ;
 
@@ -96,26 +97,6 @@ class StartFile {
 
  private:
   std::string path_;
-};
-
-// Ignores the keyboard's signals while it lives, as a program waiting for its shell does.
-class KeyboardSignalsIgnored {
- public:
-  KeyboardSignalsIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &ignore, &old_[i]);
-  }
-  ~KeyboardSignalsIgnored() {
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &old_[i], nullptr);
-  }
-  KeyboardSignalsIgnored(const KeyboardSignalsIgnored&) = delete;
-  KeyboardSignalsIgnored& operator=(const KeyboardSignalsIgnored&) = delete;
-
- private:
-  static constexpr int kSignals[] = {SIGINT, SIGQUIT, SIGTSTP};
-  struct sigaction old_[std::size(kSignals)]{};
 };
 
 // The environment of this process without the names given.
@@ -218,7 +199,8 @@ int RunInteractiveShell(const std::string& shell, ShellStreams streams) {
   }
   args.push_back("-i");
 
-  KeyboardSignalsIgnored ignored;
+  // The keyboard's signals are the shell's while it runs, as for any program waiting for one.
+  const SignalsIgnored ignored{SIGINT, SIGQUIT, SIGTSTP};
   const pid_t pid = Spawn(shell, args, env, streams);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {

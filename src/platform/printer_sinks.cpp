@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/signals_ignored.h"
 
 // How the printer device is reached on Linux. Every destination receives the report as the
 // printer port hands it on, UTF-8 text with "\n" line ends and form feeds (byte 12). Output
@@ -39,24 +40,6 @@ ErrorCode WriteErrorCode(int err) {
                                                           : codes::kDeviceIoError;
 }
 
-// SIGPIPE ignored while it lives, so writing to a reader that has gone fails with EPIPE instead
-// of ending the program.
-class SigPipeIgnored {
- public:
-  SigPipeIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &old_);
-  }
-  ~SigPipeIgnored() { sigaction(SIGPIPE, &old_, nullptr); }
-  SigPipeIgnored(const SigPipeIgnored&) = delete;
-  SigPipeIgnored& operator=(const SigPipeIgnored&) = delete;
-
- private:
-  struct sigaction old_ {};
-};
-
 std::int64_t NowMs() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
@@ -66,7 +49,8 @@ std::int64_t NowMs() {
 // Writes all of `data` to `fd` (non-blocking); returns 0 or the errno of the failing write,
 // ETIMEDOUT when the destination took nothing for `stallMs`.
 int WriteAll(int fd, std::string_view data, int stallMs) {
-  SigPipeIgnored quiet;
+  // Writing to a reader that has gone fails with EPIPE instead of ending the program.
+  const SignalsIgnored quiet{SIGPIPE};
   while (!data.empty()) {
     const ssize_t n = write(fd, data.data(), data.size());
     if (n > 0) {
