@@ -226,3 +226,42 @@ ticks_used() {
 }
 
 songbin_pid() { pgrep -P "$(tm display -p '#{pane_pid}')" -x "$(basename "$SONGBIN")" | head -1; }
+
+# quit_songbin: QUIT from the main menu, Yes, and a key past the exit screen; status 0 expected.
+quit_songbin() {
+  local status
+  keys 8 Enter
+  wait_for "Quit?"
+  keys y
+  keys Space
+  status=$(wait_exit)
+  [ "$status" = 0 ] || fail "exit status $status"
+}
+
+# expect_terminal_given_back [WHAT]: the terminal is the shell's again: no alternate screen,
+# mouse tracking off, the cursor showing.
+expect_terminal_given_back() {
+  local what=${1:+$1: }
+  [ "$(pane_flag alternate_on)" = 0 ] || fail "${what}still on the alternate screen"
+  [ "$(pane_flag mouse_any_flag)" = 0 ] || fail "${what}mouse tracking left on"
+  [ "$(pane_flag cursor_flag)" = 1 ] || fail "${what}cursor left hidden"
+}
+
+# expect_signal_gives_back SIG: songbin at the main menu, sent SIG, ends with 128 + SIG and
+# leaves a shell that echoes and edits lines again.
+expect_signal_gives_back() {
+  local sig=$1 pid status
+  rm -f "$WORK/status"
+  start_songbin tmux-256color
+  to_main_menu
+  pid=$(songbin_pid)
+  [ -n "$pid" ] || fail "no songbin process"
+  kill -s "$sig" "$pid"
+  status=$(wait_exit)
+  [ "$status" = $((128 + $(kill -l "$sig"))) ] || fail "SIG$sig: exit status $status"
+  wait_for 'shell-back$'
+  expect_terminal_given_back "SIG$sig"
+  keys "echo typed-after" Enter
+  wait_for "typed-after"
+  tm kill-server
+}

@@ -67,10 +67,5 @@ header_shows "JAZZ.DAT"
 [ -f "$HOME_DIR/JAZZ.DAT" ] || fail "JAZZ.DAT was not created"
 [ ! -s "$HOME_DIR/JAZZ.DAT" ] || fail "JAZZ.DAT is not empty"
 
-keys 8 Enter
-wait_for "Quit?"
-keys y
-keys Space
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_songbin
 echo "load and create files: ok"

@@ -67,9 +67,5 @@ expect_text 3 30 "Current mode: MAIN   "
 expect_colour 10 23 14 1 36
 [ "$(pane_flag cursor_flag)" = 0 ] || fail "the text cursor is showing"
 
-keys 8 Enter
-wait_for "Quit?"
-keys y
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_songbin
 echo "logo and instructions: ok"

@@ -37,9 +37,7 @@ keys Space            # ends the exit screen's wait
 status=$(wait_exit)
 [ "$status" = 0 ] || fail "exit status $status"
 wait_for 'shell-back$'
-[ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen"
-[ "$(pane_flag mouse_any_flag)" = 0 ] || fail "mouse tracking left on"
-[ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor left hidden"
+expect_terminal_given_back
 [ ! -s "$WORK/stderr" ] || fail "stderr: $(cat "$WORK/stderr")"
 keys "echo typed-after" Enter # the shell reads what is typed, echoed as usual
 wait_for "typed-after"

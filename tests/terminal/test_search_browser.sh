@@ -68,11 +68,6 @@ expect_text 8 58 '            $25.00'
 keys q
 wait_for "Main Menu"
 expect_text 3 44 "MAIN   "
-keys 8 Enter
-wait_for "Quit?"
-keys y
-keys Space
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_songbin
 head -c 60 "$HOME_DIR/MUSIC1.DAT" | grep -q "^Abbey Road (Remastered) *$" || fail "the edit was not stored"
 echo "search and browser: ok"

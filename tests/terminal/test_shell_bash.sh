@@ -53,10 +53,6 @@ wait_for "Main Menu"
 [ "$(stat -c %s "$HOME_DIR/MUSIC1.DAT")" = 360 ] || fail "MUSIC1.DAT of the start directory"
 [ ! -e "$WORK/elsewhere/MUSIC1.DAT" ] || fail "a data file appeared where the shell went"
 
-keys 8 Enter
-wait_for "Quit?"
-keys y
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_songbin
 [ -z "$(ls -A "$WORK/tmp")" ] || fail "the shell's start-up file was left: $(ls -A "$WORK/tmp")"
 echo "shell with bash: ok"

@@ -19,9 +19,5 @@ wait_for "Main Menu"
 expect_text 3 30 "Current mode: MAIN   "
 [ "$(pane_flag alternate_on)" = 1 ] || fail "not back on the program's screen"
 
-keys 8 Enter
-wait_for "Quit?"
-keys y
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_songbin
 echo "shell with dash: ok"

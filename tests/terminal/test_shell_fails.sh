@@ -11,7 +11,5 @@ report=$(cat "$WORK/stderr")
 [ "$report" = "songbin: Path not found (error 76) while starting the shell /no/such/shell" ] ||
   fail "report: $report"
 wait_for 'shell-back$'
-[ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen"
-[ "$(pane_flag mouse_any_flag)" = 0 ] || fail "mouse tracking left on"
-[ "$(pane_flag cursor_flag)" = 1 ] || fail "the cursor is hidden"
+expect_terminal_given_back
 echo "shell that cannot start: ok"
