@@ -144,18 +144,13 @@ Step ScanOne() {
 // Set while a printer failure's message shows: a failure then is not recovered again.
 bool reportingPrinterFailure = false;
 
-void ReportPrinterFailure(const SystemError& failure) {
+// Reports a printer failure met in the scan; false for any other failure.
+bool ReportPrinterFailure(const SystemError& failure) {
   struct Reporting {
     Reporting() { reportingPrinterFailure = true; }
     ~Reporting() { reportingPrinterFailure = false; }
   } reporting;
-  Recover(failure, kPrinterRecovery);
-}
-
-bool IsPrinterFailure(const SystemError& failure) {
-  for (ErrorCode code : kPrinterCodes)
-    if (failure.code() == code) return true;
-  return false;
+  return Recover(failure, kPrinterRecovery);
 }
 
 // One pass of the scan over records 1 to ScanRecordCount; true when a saved edit restarts it.
@@ -170,8 +165,7 @@ bool ScanRecords() {
     try {
       step = ScanOne();
     } catch (const SystemError& failure) {
-      if (!IsPrinterFailure(failure)) throw;
-      ReportPrinterFailure(failure);
+      if (!ReportPrinterFailure(failure)) throw;
       // The loop test; a failure that closed the data file (closing it after a saved edit)
       // leaves nothing to read on, and the scan starts again as after the save.
       if (!DataFileOpen()) return true;
