@@ -53,7 +53,8 @@ std::string ExportText(const std::string& dataPath, const std::string& dataBytes
 
 int ExportCsv(const ExportOptions& options, std::ostream& out, std::ostream& err) {
   try {
-    const FileImage data = ReadWholeFile(options.dataPath);
+    HeldFile held(options.dataPath, HeldFile::Purpose::kReading);
+    const FileImage& data = held.Image();
     if (!data.existed) throw SystemError(codes::kFileNotFound, "opening " + options.dataPath);
     const std::string csv = ExportText(options.dataPath, data.bytes);
     if (options.outPath.empty()) {
@@ -64,7 +65,7 @@ int ExportCsv(const ExportOptions& options, std::ostream& out, std::ostream& err
       std::error_code ec;
       if (std::filesystem::equivalent(options.outPath, options.dataPath, ec))
         throw std::runtime_error(options.outPath + " is the data file itself: nothing written");
-      ReplaceFile(options.outPath, csv, ReadWholeFile(options.outPath));
+      HeldFile(options.outPath, HeldFile::Purpose::kReplacing, options.waitSeconds).Replace(csv);
     }
     return 0;
   } catch (const SystemError& failure) {

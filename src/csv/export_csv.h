@@ -8,7 +8,8 @@ namespace songbin::csv {
 
 struct ExportOptions {
   std::string dataPath = "MUSIC1.DAT";
-  std::string outPath;  // empty: standard output
+  std::string outPath;     // empty: standard output
+  double waitSeconds = 0;  // how long to wait for an output file another program has
 };
 
 // The header row, then one row a record: its number and its six fields without trailing blanks.

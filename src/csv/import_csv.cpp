@@ -137,10 +137,13 @@ int Import::Summary(bool written) {
 int Import::Run() {
   const FileImage csvFile = ReadWholeFile(options_.csvPath, Readable::kPipesToo);
   if (!csvFile.existed) throw SystemError(codes::kFileNotFound, "opening " + options_.csvPath);
-  FileImage data = ReadWholeFile(options_.dataPath);
+  HeldFile held(options_.dataPath,
+                options_.dryRun ? HeldFile::Purpose::kReading : HeldFile::Purpose::kReplacing,
+                options_.waitSeconds);
+  const FileImage& data = held.Image();
   const std::size_t lines =
       static_cast<std::size_t>(std::count(csvFile.bytes.begin(), csvFile.bytes.end(), '\n') + 1);
-  HeadlessMachine machine(options_.dataPath, std::move(data.bytes),
+  HeadlessMachine machine(options_.dataPath, data.bytes,
                           std::min<std::size_t>(lines, RecordCapacity) * kRecordLength);
   DataFileGuard guard;
   OpenDataFile();
@@ -159,7 +162,7 @@ int Import::Run() {
   CloseDataFile();
   if ((tally_.bad > 0 && !options_.skipBad) || options_.dryRun) return Summary(false);
   const bool write = tally_.added > 0 || !data.existed;
-  if (write) ReplaceFile(options_.dataPath, machine.Image(), data);
+  if (write) held.Replace(machine.Image());
   return Summary(write);
 }
 

@@ -15,6 +15,7 @@ struct ImportOptions {
   std::optional<ColumnMap> columns;  // for a file without a header row
   bool dryRun = false;
   bool skipBad = false;
+  double waitSeconds = 0;  // how long to wait for the data file while another program has it
 };
 
 // Reports every changed field and every bad row as "FILE:LINE: what" on `err`, then the summary.

@@ -34,6 +34,11 @@ int main(int argc, char** argv) {
                    "Writes the CSV into OUT instead of standard output.")
       ->option_text("OUT");
   exportCommand
+      ->add_option("--wait", exportOptions.waitSeconds,
+                   "Waits up to SECONDS for an output file that another program is writing.")
+      ->option_text("SECONDS")
+      ->check(CLI::NonNegativeNumber);
+  exportCommand
       ->add_option("DATAFILE", exportOptions.dataPath, "The data file (default MUSIC1.DAT).")
       ->option_text(" ");
 
@@ -54,6 +59,12 @@ int main(int argc, char** argv) {
             return ParseColumnList(list, error) ? std::string() : error;
           },
           ""));
+  importCommand
+      ->add_option("--wait", importOptions.waitSeconds,
+                   "Waits up to SECONDS while SONGBIN or another songbin-csv has DATAFILE in use "
+                   "(without it, the import is refused at once).")
+      ->option_text("SECONDS")
+      ->check(CLI::NonNegativeNumber);
   importCommand->add_flag("--dry-run", importOptions.dryRun, "Reports, and writes nothing.");
   importCommand->add_flag("--skip-bad", importOptions.skipBad,
                           "Imports the good rows and lists the bad ones.");

@@ -28,9 +28,16 @@ namespace {
 
 std::unique_ptr<RecordFile> openFile;
 bool atEndOfData = false;
-// The open file's length as of its opening and the writes since: the program is the file's only
-// user while it is open, so a scan needs one read per record and no look at the length.
+// The open file's length as of its opening, each store and the writes since: other programs change
+// the file only under the store lock, and a scan needs one read per record and no look at the
+// length.
 std::int64_t knownLength = 0;
+FileAccess openAccess = FileAccess::kReadWrite;
+
+// How long an operation waits for a lock another program holds (an import replacing the file, or
+// another window's store), and how often it asks again meanwhile.
+constexpr std::int64_t kLockWaitMs = 10000;
+constexpr int kLockRetryMs = 20;
 
 RecordFile& File(const char* doing) {
   if (!openFile)
@@ -65,13 +72,65 @@ void ResetDataFileState() {
 
 namespace {
 
+// Takes a lock on `file`, asking again until the wait that began at `since` is over.
+bool WaitForLock(RecordFile& file, LockByte byte, LockMode mode, std::int64_t since) {
+  while (!file.TryLock(byte, mode)) {
+    if (M().binding.MonotonicMs() - since >= kLockWaitMs) return false;
+    M().clock.Pause(kLockRetryMs);
+  }
+  return true;
+}
+
+// Opens CurrentFile and takes the use lock beside the other windows, so that no import replaces
+// the file while it is open. A file replaced while the lock was awaited is left for the one that
+// now has its name.
 void Open(FileAccess access) {
   CloseDataFile();
-  std::unique_ptr<RecordFile> file = M().files().OpenRecordFile(CurrentFile, access);
-  knownLength = file->Length();
-  openFile = std::move(file);
-  atEndOfData = false;
+  const std::int64_t since = M().binding.MonotonicMs();
+  for (;;) {
+    std::unique_ptr<RecordFile> file = M().files().OpenRecordFile(CurrentFile, access);
+    if (!WaitForLock(*file, LockByte::kUse, LockMode::kShared, since))
+      throw SystemError(codes::kPermissionDenied,
+                        "opening " + CurrentFile + ", which another program is replacing");
+    if (!file->AtItsPath()) {
+      if (M().binding.MonotonicMs() - since < kLockWaitMs) continue;
+      throw SystemError(codes::kPermissionDenied,
+                        "opening " + CurrentFile + ", which other programs keep replacing");
+    }
+    knownLength = file->Length();
+    openFile = std::move(file);
+    openAccess = access;
+    atEndOfData = false;
+    return;
+  }
 }
+
+// The store lock on the file now at CurrentFile, for one store.
+class StoreLock {
+ public:
+  StoreLock() {
+    const std::int64_t since = M().binding.MonotonicMs();
+    for (;;) {
+      if (!File("writing").AtItsPath()) {
+        Open(openAccess);
+        reopened = true;
+      }
+      if (!WaitForLock(*openFile, LockByte::kStore, LockMode::kExclusive, since))
+        throw SystemError(codes::kPermissionDenied,
+                          "writing " + CurrentFile + ", which another program holds");
+      if (openFile->AtItsPath()) break;
+      openFile->Unlock(LockByte::kStore);
+    }
+    knownLength = openFile->Length();
+  }
+  ~StoreLock() {
+    if (openFile) openFile->Unlock(LockByte::kStore);
+  }
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+
+  bool reopened = false;  // the file at the name was another than the one open
+};
 
 // The count rule on a length: whole records, and a partial last one of more than half a record
 // (exactly half only when that makes the count even).
@@ -168,6 +227,26 @@ std::int32_t FindFreeSlot(std::int32_t p) {
     ServicePoint();
   }
   return RecordCapacity + 1;
+}
+
+std::int32_t StoreInFreeSlot(std::int32_t scanStart) {
+  StoreLock lock;
+  const ItemRecord typed = RecordBuffer;
+  atEndOfData = false;
+  const std::int32_t slot = FindFreeSlot(lock.reopened ? 0 : scanStart);
+  RecordBuffer = typed;
+  if (slot <= RecordCapacity) WriteRecord(slot);
+  return slot;
+}
+
+bool RewriteRecordIfUnchanged(std::int32_t n, const ItemRecord& shown) {
+  StoreLock lock;
+  const ItemRecord wanted = RecordBuffer;
+  ReadRecord(n);
+  const bool unchanged = RecordBuffer.bytes == shown.bytes;
+  RecordBuffer = unchanged ? wanted : shown;
+  if (unchanged) WriteRecord(n);
+  return unchanged;
 }
 
 DataFileGuard::~DataFileGuard() noexcept(false) {

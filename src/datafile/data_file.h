@@ -61,6 +61,21 @@ bool IsEmptyRecord();
 // From scan position p: the first empty record after p, else the append position (past a
 // counted partial last record); RecordCapacity + 1 when there is no room within the capacity.
 std::int32_t FindFreeSlot(std::int32_t p);
+
+// Storing while other programs may have the file open too. Each store takes the store lock
+// (platform/file_lock.h) for its own moment, after the file is opened again should its name now
+// hold another file (one replaced behind the program's back), and looks at the file as it is then.
+//
+// RecordBuffer into the first free slot from scan position `scanStart` on, found at the moment it
+// is stored, so that records another program stored meanwhile are kept; in a file opened again
+// the scan starts from the first record. Returns the slot, or RecordCapacity + 1 when there is no
+// room (nothing written).
+std::int32_t StoreInFreeSlot(std::int32_t scanStart);
+// RecordBuffer as record n, only when record n still holds `shown` (the record as it was read to
+// be shown); false, with nothing written and RecordBuffer put back to `shown`, when another
+// program changed it meanwhile.
+bool RewriteRecordIfUnchanged(std::int32_t n, const ItemRecord& shown);
+
 // The number a Value text reads as: blanks skipped, sign, digits, one point; else 0.
 double RecordValue(std::string_view text);
 

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/file_lock.h"
+
 namespace songbin {
 
 class RecordFile {
@@ -19,6 +21,16 @@ class RecordFile {
   virtual void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) = 0;
   // Closes the file; a file that was written is flushed to stable storage first.
   virtual void Close() = 0;
+
+  // Advisory locks (platform/file_lock.h), without waiting: true when taken, false when another
+  // program holds a lock that conflicts. Taking one forgets anything read ahead, since another
+  // program may have written meanwhile. An exclusive lock on a file open for reading only fails
+  // as its write would (Permission denied).
+  virtual bool TryLock(LockByte byte, LockMode mode) = 0;
+  virtual void Unlock(LockByte byte) = 0;
+  // False when the file's path now names another file, or none: the file was replaced or removed
+  // behind the program's back.
+  virtual bool AtItsPath() = 0;
 };
 
 // How a record file is opened: for reading and writing, or, for work that only reads, for

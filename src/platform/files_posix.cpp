@@ -111,6 +111,21 @@ class PosixRecordFile final : public RecordFile {
     Fail(written.err, "writing", path_);
   }
 
+  bool TryLock(LockByte byte, LockMode mode) override {
+    const int err = TryLockDescriptor(fd_, byte, mode);
+    if (err == 0) return true;
+    if (err == EAGAIN) return false;
+    Fail(err == EBADF && readOnly_ ? EACCES : err, "locking", path_);
+  }
+
+  void Unlock(LockByte byte) override { UnlockDescriptor(fd_, byte); }
+
+  bool AtItsPath() override {
+    const int same = SameFileAtPath(fd_, path_);
+    if (same < 0) Fail(-same, "looking at", path_);
+    return same == 1;
+  }
+
   void Close() override {
     if (fd_ < 0) return;
     const int fd = fd_;

@@ -46,6 +46,13 @@ class ReadAheadFile final : public RecordFile {
     }
   }
 
+  bool TryLock(LockByte byte, LockMode mode) override {
+    Drop();
+    return file_->TryLock(byte, mode);
+  }
+  void Unlock(LockByte byte) override { file_->Unlock(byte); }
+  bool AtItsPath() override { return file_->AtItsPath(); }
+
   void Close() override {
     Drop();
     file_->Close();

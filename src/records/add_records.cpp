@@ -117,8 +117,10 @@ Outcome EnterRecord(std::int32_t& ScanPosition) {
   for (int field : {kArtist, kReleaseYear, kStyle, kFormat}) AskText(field);
   AskValue();
   PrintLine();
-  WriteRecord(TargetSlot);
-  if (TargetSlot >= RecordCapacity) {
+  // The slot is taken again at the moment of storing: another window may have filled it.
+  const std::int32_t stored = StoreInFreeSlot(scanStart);
+  if (stored <= RecordCapacity) ScanPosition = stored;
+  if (stored >= RecordCapacity) {
     CapacityMessage();
     return Outcome::kFinished;
   }

@@ -100,7 +100,7 @@ void EditRecordForm() {
   MouseHide();
 }
 
-void SaveEditedRecord() {
+bool SaveEditedRecord() {
   for (int field = 0; field < kFieldCount; ++field) {
     if (!EditedFields[field].empty()) RecordTexts[field] = EditedFields[field];
     RecordBuffer.SetField(field, RecordTexts[field]);
@@ -108,9 +108,10 @@ void SaveEditedRecord() {
   Color(14);
   Locate(19, 1);
   PrintLine("Saving . . .");
-  WriteRecord(CurrentRecordNumber);
+  const bool saved = RewriteRecordIfUnchanged(CurrentRecordNumber, RecordAsRead);
   for (std::string& text : EditedFields) text.clear();
-  CloseDataFile();
+  if (saved) CloseDataFile();
+  return saved;
 }
 
 }  // namespace songbin

@@ -9,7 +9,8 @@ void EditRecordForm();
 // reaching `limit` wipes the field with the bell and starts it again.
 void EditFieldLine(int row, int column, int limit);
 // Writes the shown record back with the edited texts under CurrentRecordNumber and closes the
-// data file; the search then starts again from record 1.
-void SaveEditedRecord();
+// data file; the search then starts again from record 1. False, with nothing written and the file
+// left open, when another program changed the record since it was shown.
+bool SaveEditedRecord();
 
 }  // namespace songbin

@@ -103,7 +103,8 @@ void AnimateCommand(const Command& c) {
   DrawCommand(c, false);
 }
 
-void RemoveShownRecord() {
+// False when another program changed the record since it was shown: nothing is written.
+bool RemoveShownRecord() {
   Color(14);
   Locate(19, 1);
   PrintLine("Saving Changes . . .");
@@ -111,16 +112,25 @@ void RemoveShownRecord() {
   for (int field = kArtist; field < kFieldCount; ++field) RecordTexts[field].clear();
   for (int field = 0; field < kFieldCount; ++field)
     RecordBuffer.SetField(field, RecordTexts[field]);
-  WriteRecord(CurrentRecordNumber);
+  if (!RewriteRecordIfUnchanged(CurrentRecordNumber, RecordAsRead)) return false;
   Locate(10, 1);
   PrintRepeat(0, kScreenCols);
+  return true;
+}
+
+// A removal or an edit that found the record changed by another program wrote nothing; the search
+// goes on as after a declined command.
+BrowserOutcome ChangedMeanwhile(BrowserOutcome declined) {
+  MessageDialog("Record changed by another program", 15, 4, kDialogOk);
+  ViewPrint(5, 23);
+  return declined;
 }
 
 BrowserOutcome Remove() {
   MessageDialog("Remove Entry?", 15, 3, kDialogYesNo);
   ViewPrint(5, 23);
   if (DialogAnswer == "N") return BrowserOutcome::kRemoveDeclined;
-  RemoveShownRecord();
+  if (!RemoveShownRecord()) return ChangedMeanwhile(BrowserOutcome::kRemoveDeclined);
   return BrowserOutcome::kRemoved;
 }
 
@@ -134,7 +144,7 @@ BrowserOutcome Edit() {
   EditRecordForm();
   ViewPrint(5, 23);
   if (DialogAnswer == "N") return BrowserOutcome::kEditDeclined;
-  SaveEditedRecord();
+  if (!SaveEditedRecord()) return ChangedMeanwhile(BrowserOutcome::kEditDeclined);
   return BrowserOutcome::kEditSaved;
 }
 

@@ -10,6 +10,7 @@ std::string SearchText;
 std::int16_t ScanRecordCount = 0;
 bool MatchFlag = false;
 std::array<std::string, kFieldCount> RecordTexts;
+ItemRecord RecordAsRead;
 std::int64_t MoneyTotal = 0;
 std::int32_t WholeTotal = 0;
 std::string BrowserKey;
@@ -25,6 +26,7 @@ void ResetRecordsState() {
   ScanRecordCount = 0;
   MatchFlag = false;
   for (std::string& text : RecordTexts) text.clear();
+  RecordAsRead.bytes.fill(0);
   MoneyTotal = 0;
   WholeTotal = 0;
   BrowserKey.clear();

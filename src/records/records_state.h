@@ -25,6 +25,9 @@ extern bool MatchFlag;
 // The six fields of the record last read, each without its leading blanks (trailing blanks kept):
 // what is matched, shown, edited and written back.
 extern std::array<std::string, kFieldCount> RecordTexts;
+// The record last read, as it was read: a removal or a saved edit writes only while the file
+// still holds it.
+extern ItemRecord RecordAsRead;
 // The running totals of the Value field over the records found: money in ten-thousandths, and
 // the same sum in whole numbers, which drives the limit.
 extern std::int64_t MoneyTotal;

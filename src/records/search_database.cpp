@@ -120,6 +120,7 @@ Step ScanOne() {
   BrowserKey.clear();
   ++CurrentRecordNumber;
   ReadRecord(CurrentRecordNumber);
+  RecordAsRead = RecordBuffer;
   TakeRecordTexts();
   M().keyboard.SetF10Handler(PrintCurrentRecord);
   if (IsEmpty()) return Step::kEmpty;

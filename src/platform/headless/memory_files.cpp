@@ -33,6 +33,10 @@ class MemoryRecordFile final : public RecordFile {
   }
 
   void Close() override {}
+  // An image in memory is the command's alone: the file it came from is locked by the command.
+  bool TryLock(LockByte, LockMode) override { return true; }
+  void Unlock(LockByte) override {}
+  bool AtItsPath() override { return true; }
 
  private:
   std::string& image_;

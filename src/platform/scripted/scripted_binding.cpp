@@ -58,6 +58,16 @@ class FaultyFile : public RecordFile {
     Check(FileOp::kClose, "closing");
     inner_->Close();
   }
+  bool TryLock(LockByte byte, LockMode mode) override {
+    Check(FileOp::kLock, "locking");
+    if (b_.lockHeldElsewhere && b_.lockHeldElsewhere(byte, mode)) return false;
+    return inner_->TryLock(byte, mode);
+  }
+  void Unlock(LockByte byte) override { inner_->Unlock(byte); }
+  bool AtItsPath() override {
+    Check(FileOp::kLookAtPath, "looking at");
+    return inner_->AtItsPath();
+  }
 
  private:
   void Check(FileOp op, const char* what) {
@@ -203,7 +213,8 @@ bool ScriptedBinding::TakeIoFault(const char* what, ErrorCode& code) {
 
 bool ScriptedBinding::TakeFileFault(FileOp op, const std::string& path, ErrorCode& code) {
   // Record files' calls are the ones counted and failed in turn; directory listings are not.
-  static constexpr const char* kNames[] = {"open", "length", "read", "write", "close"};
+  static constexpr const char* kNames[] = {"open",  "length", "read", "write",
+                                           "close", "lock",   "look"};
   if (op != FileOp::kList && TakeIoFault(kNames[static_cast<int>(op)], code)) return true;
   for (auto it = fileFaults_.begin(); it != fileFaults_.end(); ++it) {
     if (it->op != op || path.find(it->pathPart) == std::string::npos) continue;

@@ -25,7 +25,7 @@ class ScriptExhausted : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class FileOp { kOpen, kLength, kRead, kWrite, kClose, kList };
+enum class FileOp { kOpen, kLength, kRead, kWrite, kClose, kLock, kLookAtPath, kList };
 
 class ScriptedBinding : public Binding {
  public:
@@ -93,10 +93,14 @@ class ScriptedBinding : public Binding {
   // The nth operation `op` from now on a file whose path contains `pathPart` fails with `code`
   // (kList: listing a directory).
   void FailFile(FileOp op, ErrorCode code, int nth = 1, std::string pathPart = {});
+  // Another program on the data file: while this returns true for a lock, taking it is refused
+  // as if another program held it (the real lock is not asked). Unset: only real locks count.
+  std::function<bool(LockByte, LockMode)> lockHeldElsewhere;
   // The mounted file systems the program sees; empty: the real ones.
   std::vector<std::string> mountPoints;
-  // Every file call (open, length, read, write, close) and printer call (hand-on, end of job) is
-  // counted in ioCalls; the nth from now fails with `code`, and ioFault says what it was.
+  // Every file call (open, length, read, write, close, lock, looking at the path) and printer call
+  // (hand-on, end of job) is counted in ioCalls; the nth from now fails with `code`, and ioFault
+  // says what it was.
   int ioCalls = 0;
   void FailIoCall(int nth, ErrorCode code);
   std::string ioFault;  // "read", "write", "close", "deliver", ... once the failure happened

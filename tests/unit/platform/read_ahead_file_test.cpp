@@ -31,6 +31,9 @@ class MemoryFile : public RecordFile {
     std::copy(data.begin(), data.end(), bytes.begin() + offset);
   }
   void Close() override {}
+  bool TryLock(LockByte, LockMode) override { return true; }
+  void Unlock(LockByte) override {}
+  bool AtItsPath() override { return true; }
 };
 
 TEST(ReadAheadFile, AScanReadsTheFileOncePerBlock) {
@@ -69,6 +72,21 @@ TEST(ReadAheadFile, ReadsAlwaysSeeWhatWasWritten) {
       ASSERT_TRUE(std::equal(got.begin(), got.begin() + n, want.begin())) << "step " << step;
     }
   }
+}
+
+// Another program writes the file beneath (under the store lock): once the lock is taken, reads
+// see what it wrote, not the block read before.
+TEST(ReadAheadFile, TakingALockForgetsTheBlock) {
+  auto inner = std::make_unique<MemoryFile>();
+  MemoryFile& memory = *inner;
+  memory.bytes.assign(10 * 360, 'a');
+  auto file = MakeReadAheadFile(std::move(inner));
+  std::vector<std::uint8_t> record(360);
+  file->ReadAt(360, record);
+  std::fill(memory.bytes.begin() + 360, memory.bytes.begin() + 720, 'b');
+  ASSERT_TRUE(file->TryLock(LockByte::kStore, LockMode::kExclusive));
+  file->ReadAt(360, record);
+  EXPECT_EQ(record[0], 'b');
 }
 
 }  // namespace
