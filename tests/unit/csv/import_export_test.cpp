@@ -41,7 +41,16 @@ class CsvCommand : public ::testing::Test {
     return out.str();
   }
   std::string Err() const { return err_.str(); }
-  std::string Line(int line) const { return Path("in.csv") + ":" + std::to_string(line) + ": "; }
+  std::string Line(int line) const {
+    return "songbin-csv: " + Path("in.csv") + ":" + std::to_string(line) + ": ";
+  }
+  // Options for in.csv into MUSIC1.DAT, as a child process runs them.
+  ImportOptions Plain() const {
+    ImportOptions options;
+    options.csvPath = Path("in.csv");
+    options.dataPath = Path("MUSIC1.DAT");
+    return options;
+  }
   // Every file in the directory, so that a test can see that nothing was left behind.
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
@@ -63,8 +72,9 @@ TEST_F(CsvCommand, RowsFillRemovedRecordsFirstThenGoToTheEnd) {
   EXPECT_EQ(testing::RecordOf(data, 3), RecordBytes("First", "A"));
   EXPECT_EQ(testing::RecordOf(data, 6), RecordBytes("Second", "B"));
   EXPECT_EQ(data.substr(0, 2 * 360), RecordsBytes(2));
-  EXPECT_NE(Err().find("2 rows read, 2 records added, 1 slots reused, 0 fields cut, 0 characters "
-                       "transliterated, 0 rows skipped"),
+  EXPECT_NE(Err().find("songbin-csv: " + Path("MUSIC1.DAT") +
+                       ": 2 rows read, 2 records added, 1 slot reused, 0 fields cut, 0 characters "
+                       "transliterated, 0 rows skipped\n"),
             std::string::npos)
       << Err();
 }
@@ -74,7 +84,7 @@ TEST_F(CsvCommand, AMissingDataFileIsCreatedAndADryRunWritesNothing) {
   dry.dryRun = true;
   ASSERT_EQ(Import("Title\nOne\n", dry), 0) << Err();
   EXPECT_FALSE(fs::exists(Path("MUSIC1.DAT")));
-  EXPECT_NE(Err().find("1 records added"), std::string::npos) << Err();
+  EXPECT_NE(Err().find("1 record added"), std::string::npos) << Err();
   EXPECT_NE(Err().find("dry run"), std::string::npos) << Err();
   ASSERT_EQ(Import("Title\nOne\n"), 0) << Err();
   EXPECT_EQ(Read("MUSIC1.DAT"), RecordBytes("One"));
@@ -93,7 +103,7 @@ TEST_F(CsvCommand, ChangedFieldsAreReportedByLine) {
   EXPECT_NE(Err().find(Line(2) + "Title cut to 60 characters"), std::string::npos) << Err();
   EXPECT_NE(Err().find(Line(2) + "Artist: \"\u2014\" became \"-\""), std::string::npos) << Err();
   EXPECT_NE(Err().find(Line(2) + "Style: \"\u2011\" became \"-\""), std::string::npos) << Err();
-  EXPECT_NE(Err().find("1 fields cut, 2 characters transliterated"), std::string::npos) << Err();
+  EXPECT_NE(Err().find("1 field cut, 2 characters transliterated"), std::string::npos) << Err();
 }
 
 TEST_F(CsvCommand, ABadRowChangesNothingAndNamesItsLine) {
@@ -105,9 +115,12 @@ TEST_F(CsvCommand, ABadRowChangesNothingAndNamesItsLine) {
       {",Artist,1970,,,", "Title is empty"},
       {"   ,Artist,1970,,,", "Title is empty"},
       {"Thing,A,1970,,,12345.67", "Value longer than 7 characters (\"12345.67\")"},
-      {"Thing,A,\"19\"70,,,", "malformed quote"},
+      {"Thing,A,\"19\"70,,,", "text after the closing quote of a field"},
       {"\u25A0 Mine,A,,,,", "Title begins with \"\u25A0\""},
-      {"Caf\xE9,A,,,,", "Title is not UTF-8 text"},
+      {"Caf\xC3\xA9 \xE9,A,,,,", "Title is not UTF-8 text (byte 0xE9;"},
+      {"Thing,A,,,,n/a", "Value is not a number (\"n/a\")"},
+      {"Thing,A,,,,1,,", "8 fields, more than the header's 6"},
+      {"\"Thing,A,,,,\nmore", "a quote opened in this row is never closed"},
   };
   for (const auto& c : cases) {
     Write("MUSIC1.DAT", before);
@@ -129,8 +142,8 @@ TEST_F(CsvCommand, ABadRowChangesNothingAndNamesItsLine) {
   const std::string after = Read("MUSIC1.DAT");
   EXPECT_EQ(testing::RecordOf(after, 1), RecordBytes("Good", "", "", "", "", "1"));
   EXPECT_EQ(testing::RecordOf(after, 3), RecordBytes("Good too", "", "", "", "", "3"));
-  EXPECT_NE(Err().find("2 records added, 1 slots reused"), std::string::npos) << Err();
-  EXPECT_NE(Err().find("1 rows skipped"), std::string::npos) << Err();
+  EXPECT_NE(Err().find("2 records added, 1 slot reused"), std::string::npos) << Err();
+  EXPECT_NE(Err().find("1 row skipped"), std::string::npos) << Err();
   EXPECT_EQ(fs::status(Path("MUSIC1.DAT")).permissions(), fs::perms(0640));
 }
 
@@ -205,7 +218,7 @@ TEST_F(CsvCommand, AFullDiskDuringAnImportLeavesTheOldFileWhole) {
     const rlimit limit{20000, 20000};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::ostringstream err;
-    const int status = ImportCsv({Path("in.csv"), Path("MUSIC1.DAT"), {}, false, false}, err);
+    const int status = ImportCsv(Plain(), err);
     std::fputs(err.str().c_str(), stderr);
     _exit(status);
   };
@@ -226,7 +239,7 @@ TEST_F(CsvCommand, AReadOnlyDataFileIsNotReplaced) {
   const auto importAsAUser = [&] {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
     std::ostringstream err;
-    const int status = ImportCsv({Path("in.csv"), Path("MUSIC1.DAT"), {}, false, false}, err);
+    const int status = ImportCsv(Plain(), err);
     std::fputs(err.str().c_str(), stderr);
     _exit(status);
   };
