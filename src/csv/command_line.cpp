@@ -31,7 +31,11 @@ std::size_t Distance(std::string_view a, std::string_view b) {
 std::optional<std::string> UnknownCommand(int argc, const char* const* argv) {
   if (argc < 2) return std::nullopt;
   const std::string_view first = argv[1];
-  if (first.empty() || first[0] == '-') return std::nullopt;
+  if (first == "-h" || first == "--help" || first == "--version") return std::nullopt;
+  if (!first.empty() && first[0] == '-')
+    return "songbin-csv: unknown option \"" + std::string(first) +
+           "\" (a command comes first: import or export); see songbin-csv --help";
+  if (first.empty()) return std::nullopt;
   std::string_view nearest;
   std::size_t best = 3;  // no suggestion for a word that is nothing like a command
   for (std::string_view command : kCommands) {
@@ -46,10 +50,10 @@ std::optional<std::string> UnknownCommand(int argc, const char* const* argv) {
 }
 
 std::string UsageMessage(std::string_view kind, std::string_view text) {
-  constexpr std::string_view kExtras = "The following arguments were not expected: ";
   std::string message = "songbin-csv: ";
-  if (kind == "ExtrasError" && text.substr(0, kExtras.size()) == kExtras) {
-    const std::string_view extras = text.substr(kExtras.size());
+  const std::size_t colon = text.find(": ");
+  if (kind == "ExtrasError" && colon != std::string_view::npos) {
+    const std::string_view extras = text.substr(colon + 2);
     const std::string_view first = extras.substr(0, extras.find(' '));
     message +=
         (!first.empty() && first[0] == '-' ? "unknown option \"" : "unexpected argument \"") +

@@ -8,8 +8,9 @@ namespace songbin::csv {
 
 inline constexpr int kUsageError = 2;
 
-// A first argument that is neither an option nor a command: "songbin-csv: unknown command
-// "imprt" (did you mean "import"?)". Nothing when the command is known.
+// A first argument that is not a command: "songbin-csv: unknown command "imprt" (did you mean
+// "import"?)", or an option other than --help and --version before the command. Nothing when the
+// command is known.
 std::optional<std::string> UnknownCommand(int argc, const char* const* argv);
 
 // The message for a parse failure, from the parser's kind of failure and its text: an unknown

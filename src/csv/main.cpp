@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     std::cerr << *wrong << '\n';
     return kUsageError;
   }
-  CLI::App app{"Brings a music collection into a SONGBIN data file from a CSV file, and out again.",
+  CLI::App app{"Brings a music collection into a SONGBIN data file from CSV, and out again.",
                "songbin-csv"};
   app.set_version_flag("--version", "songbin-csv " SONGBIN_VERSION);
   app.require_subcommand(1);
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
 
   ExportOptions exportOptions;
   CLI::App* exportCommand =
-      app.add_subcommand("export", "Writes the records of DATAFILE as CSV in UTF-8.");
+      app.add_subcommand("export", "Writes a data file's records as CSV in UTF-8.");
   exportCommand->add_option("-o,--output", exportOptions.outPath, "Writes into OUT, not stdout.")
       ->option_text("OUT");
   exportCommand->add_option("DATAFILE", exportOptions.dataPath, "Default MUSIC1.DAT.")
@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
   std::string delimiter;
   bool verbose = false;
   bool quiet = false;
-  CLI::App* importCommand = app.add_subcommand(
-      "import", "Adds the rows of CSV to DATAFILE; nothing is written when a row is bad.");
+  CLI::App* importCommand =
+      app.add_subcommand("import", "Adds the rows of a CSV file to a data file.");
   importCommand
       ->add_option("--columns", columnList, "The columns in order: \"Title,Artist,,Value\".")
       ->option_text("LIST")
@@ -82,7 +82,10 @@ int main(int argc, char** argv) {
     if (verbose && quiet) throw CLI::ValidationError("--verbose and --quiet exclude each other");
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);
-    std::cerr << UsageMessage(e.get_name(), e.what()) << '\n';
+    const char* kind = dynamic_cast<const CLI::ExtrasError*>(&e)     ? "ExtrasError"
+                       : dynamic_cast<const CLI::RequiredError*>(&e) ? "RequiredError"
+                                                                     : "";
+    std::cerr << UsageMessage(kind, e.what()) << '\n';
     return kUsageError;
   }
 
