@@ -188,6 +188,7 @@ bool Import::Header(const CsvRow& header) {
 
 void Import::LearnRecordsInFile(const std::string& bytes) {
   const std::size_t whole = std::min<std::size_t>(bytes.size() / kRecordLength, RecordCapacity);
+  inFile_.reserve(whole);
   ItemRecord record;
   for (std::size_t n = 0; n < whole; ++n) {
     std::copy_n(bytes.data() + n * kRecordLength, kRecordLength, record.bytes.begin());

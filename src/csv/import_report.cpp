@@ -13,8 +13,11 @@ void ImportReport::Changed(int line, const Change& change) {
     return;
   }
   if (verbosity_ == Verbosity::kQuiet) return;
-  const auto [found, added] = groupOf_.emplace(change.kind, groups_.size());
-  if (added) groups_.push_back({change.kind, 0, line, change.detail});
+  auto found = groupOf_.find(change.kind);
+  if (found == groupOf_.end()) {
+    found = groupOf_.emplace(change.kind, groups_.size()).first;
+    groups_.push_back({change.kind, 0, line, change.detail});
+  }
   ++groups_[found->second].count;
 }
 
@@ -24,7 +27,8 @@ void ImportReport::Flush() {
       AtLine(group.firstLine, group.firstDetail);
     else
       Say(csvName_ + ": " + Counted(group.count, "row", "rows") + ": " + group.kind +
-          " (first at line " + std::to_string(group.firstLine) + ": " + group.firstDetail +
+          " (first at line " + std::to_string(group.firstLine) +
+          (group.firstDetail == group.kind ? "" : ": " + group.firstDetail) +
           "; --verbose lists every one)");
   }
   groups_.clear();

@@ -9,7 +9,7 @@ if [ -f "$albums" ]; then
   [ "$(stat -c %s MUSIC1.DAT)" -eq $((3475 * 360)) ] || fail "MUSIC1.DAT is not 3475 records"
   tail -1 "$WORK/err" | grep -q "^songbin-csv: MUSIC1.DAT: 3475 rows read, 3475 records added, 0 slots reused" ||
     fail "summary: $(tail -1 "$WORK/err")"
-  grep -q "^songbin-csv: $albums: [0-9]* rows: Title cut to 60 characters (first at line [0-9]*:" "$WORK/err" ||
+  grep -q "^songbin-csv: $albums: [0-9]* rows: Title cut to 60 characters (first at line [0-9]*;" "$WORK/err" ||
     fail "no cut reported: $(cat "$WORK/err")"
   expect_status 0 "$SONGBIN_CSV" export -o back.csv
   [ "$(wc -l <back.csv)" -eq 3476 ] || fail "export has $(wc -l <back.csv) lines"
