@@ -1,7 +1,9 @@
 // songbin-csv import of 32,000 rows into an empty data file, against `wc -l` of the same file:
-// reading, parsing, converting and storing every row, set beside only counting its lines.
+// reading, parsing, converting and storing every row, set beside only counting its lines; and the
+// songbin-csv command as a whole process set beside sqlite3's import of the same file into a
+// table in memory (`sqlite3 :memory: '.import --csv FILE t'`), both started the same way.
 //
-//   ./build/songbin_bench --benchmark_filter='ImportCsv|WcLines'
+//   ./build/songbin_bench --benchmark_filter='ImportCsv|WcLines|Process'
 //
 // The rows are those of the albums list in the shared data folder, over and over (their titles,
 // long ones and ones with characters to transliterate among them), or made up when it is not
@@ -33,7 +35,9 @@ std::string ThirtyTwoThousandRows() {
   std::string csv;
   for (int i = 0; i < kRows; ++i) {
     if (lines.empty()) {
-      csv += "\"Album " + std::to_string(i) + " \u2014 live\",Sigur R\u00f3s,1999,,,,Post-rock\n";
+      csv += "\"Album " + std::to_string(i) +
+             " \u2014 live at the Royal Albert Hall, London\",Sigur R\u00f3s,1999,,,,Post-rock; "
+             "Ambient\n";
     } else {
       csv += lines[static_cast<std::size_t>(i) % lines.size()] + "\n";
     }
@@ -79,6 +83,50 @@ void BM_WcLines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond);
+
+// The same rows with a header row, so that neither command is told the columns.
+class HeaderedCsv {
+ public:
+  HeaderedCsv() {
+    temp_.Write("rows.csv",
+                "Title,Artist,Release Year,Notes,Link,Id,Style,More\n" + ThirtyTwoThousandRows());
+  }
+  std::string Path(const std::string& name) const { return temp_.Path(name); }
+
+ private:
+  testing::TempDir temp_{"songbin-bench"};
+};
+
+void RunProcesses(benchmark::State& state, const std::string& command, const HeaderedCsv& files) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(files.Path("MUSIC1.DAT"));
+    state.ResumeTiming();
+    if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_SongbinCsvProcess(benchmark::State& state) {
+  HeaderedCsv files;
+  RunProcesses(state,
+               std::string(SONGBIN_CSV_COMMAND) + " import --skip-bad --quiet '" +
+                   files.Path("rows.csv") + "' '" + files.Path("MUSIC1.DAT") + "' 2>/dev/null",
+               files);
+}
+BENCHMARK(BM_SongbinCsvProcess)->Unit(benchmark::kMillisecond);
+
+void BM_Sqlite3Process(benchmark::State& state) {
+  if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) {
+    state.SkipWithError("sqlite3 is not installed (scripts/build-deps installs it)");
+    return;
+  }
+  HeaderedCsv files;
+  RunProcesses(state,
+               "sqlite3 :memory: '.import --csv " + files.Path("rows.csv") + " t' 2>/dev/null",
+               files);
+}
+BENCHMARK(BM_Sqlite3Process)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace songbin

@@ -1,97 +1,149 @@
-// CSV rows through libcsv in its strict mode, one line at a time so that every row knows its
-// line.
+// CSV rows, read byte by byte in one pass: the cost is linear in the text, however wide a row.
 #include "csv/csv_reader.h"
 
-#include <csv.h>
-
-#include <stdexcept>
+#include <array>
 
 namespace songbin::csv {
 
 namespace {
 
-// Blanks are field text, not padding around it.
-int NoSpaces(unsigned char) {
-  return 0;
+bool IsBlank(char ch) {
+  return ch == ' ' || ch == '\t';
 }
 
-class Reader {
- public:
-  explicit Reader(const std::function<bool(const CsvRow&)>& take) : take_(take) { Start(); }
-  ~Reader() { csv_free(&parser_); }
-  Reader(const Reader&) = delete;
-  Reader& operator=(const Reader&) = delete;
+bool IsLineEnd(char ch) {
+  return ch == '\n' || ch == '\r';
+}
 
-  void Read(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    std::size_t pos = 0;
-    while (pos < text.size() && !stopped_) {
-      std::size_t end = text.find('\n', pos);
-      end = end == std::string_view::npos ? text.size() : end + 1;
-      const std::string_view part = text.substr(pos, end - pos);
-      pos = end;
-      ++line_;
-      if (atRowStart_ && (part == "\n" || part == "\r\n" || part == "\r")) continue;
-      if (atRowStart_) row_.line = line_;
-      atRowStart_ = false;
-      if (csv_parse(&parser_, part.data(), part.size(), &Reader::OnField, &Reader::OnRowEnd,
-                    this) != part.size())
-        Malformed();
-    }
-    if (stopped_) return;
-    if (csv_fini(&parser_, &Reader::OnField, &Reader::OnRowEnd, this) != 0) Malformed();
-  }
-
- private:
-  void Start() {
-    if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0)
-      throw std::runtime_error("the CSV parser could not start");
-    csv_set_space_func(&parser_, NoSpaces);
-  }
-
-  // The row ends where the fault is found; the parser starts afresh on the next line.
-  void Malformed() {
-    if (csv_error(&parser_) == CSV_ENOMEM) throw std::bad_alloc();
-    row_.malformed = true;
-    EndRow();
-    csv_free(&parser_);
-    Start();
-  }
-
-  void EndRow() {
-    if (!stopped_ && !take_(row_)) stopped_ = true;
-    row_.fields.clear();
-    row_.malformed = false;
-    row_.line = line_;  // a row that starts after a carriage return inside a line
-    atRowStart_ = true;
-  }
-
-  static void OnField(void* data, std::size_t size, void* self) {
-    static_cast<Reader*>(self)->row_.fields.emplace_back(static_cast<const char*>(data), size);
-  }
-  static void OnRowEnd(int, void* self) { static_cast<Reader*>(self)->EndRow(); }
-
-  csv_parser parser_{};
-  const std::function<bool(const CsvRow&)>& take_;
-  bool stopped_ = false;
-  CsvRow row_;
-  int line_ = 0;  // the line being read
-  bool atRowStart_ = true;
-};
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  return text;
+}
 
 }  // namespace
 
-void ForEachCsvRow(std::string_view text, const std::function<bool(const CsvRow&)>& take) {
-  Reader(take).Read(text);
+CsvRowReader::CsvRowReader(std::string_view text, char delimiter)
+    : text_(WithoutByteOrderMark(text)), delimiter_(delimiter) {}
+
+bool CsvRowReader::SkipLineEnd() {
+  if (pos_ >= text_.size() || !IsLineEnd(text_[pos_])) return false;
+  if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+  ++pos_;
+  ++line_;
+  return true;
 }
 
-std::vector<CsvRow> ReadCsvRows(std::string_view text) {
+// From just after an opening quote to just after its closing one; line ends inside count lines.
+void CsvRowReader::ReadQuoted(CsvRow& row, std::string& field) {
+  while (pos_ < text_.size()) {
+    const std::size_t stop = text_.find_first_of(std::string_view("\"\r\n", 3), pos_);
+    if (stop == std::string_view::npos) break;
+    field.append(text_.substr(pos_, stop - pos_));
+    pos_ = stop;
+    if (text_[pos_] != '"') {
+      const std::size_t from = pos_;
+      SkipLineEnd();
+      field.append(text_.substr(from, pos_ - from));
+      continue;
+    }
+    ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+      field += '"';
+      ++pos_;
+      continue;
+    }
+    return;
+  }
+  field.append(text_.substr(pos_));
+  pos_ = text_.size();
+  row.unclosedQuote = true;
+}
+
+bool CsvRowReader::Next(CsvRow& row) {
+  while (SkipLineEnd()) {
+  }
+  if (pos_ >= text_.size()) return false;
+  row.line = line_;
+  row.quoteTaken = row.textAfterQuote = row.unclosedQuote = false;
+  std::size_t count = 0;
+  while (true) {
+    if (count == row.fields.size()) row.fields.emplace_back();
+    std::string& field = row.fields[count++];
+    field.clear();
+    std::size_t start = pos_;
+    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+      ++pos_;
+      ReadQuoted(row, field);
+      while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+      start = pos_;
+      if (pos_ < text_.size() && text_[pos_] != delimiter_ && !IsLineEnd(text_[pos_]))
+        row.textAfterQuote = true;
+    } else {
+      pos_ = start;
+    }
+    while (pos_ < text_.size() && text_[pos_] != delimiter_ && !IsLineEnd(text_[pos_])) {
+      if (text_[pos_] == '"' && !row.textAfterQuote) row.quoteTaken = true;
+      ++pos_;
+    }
+    field.append(text_.substr(start, pos_ - start));
+    if (pos_ < text_.size() && text_[pos_] == delimiter_) {
+      ++pos_;
+      continue;
+    }
+    break;
+  }
+  row.fields.resize(count);
+  SkipLineEnd();
+  return true;
+}
+
+std::vector<CsvRow> ReadCsvRows(std::string_view text, char delimiter) {
   std::vector<CsvRow> rows;
-  ForEachCsvRow(text, [&](const CsvRow& row) {
-    rows.push_back(row);
-    return true;
-  });
+  CsvRowReader reader(text, delimiter);
+  CsvRow row;
+  while (reader.Next(row)) rows.push_back(row);
   return rows;
+}
+
+char DetectDelimiter(std::string_view text) {
+  constexpr std::array<char, 4> kCandidates = {',', ';', '\t', '|'};
+  constexpr int kLinesLooked = 5;
+  // Per line, the candidates' counts outside quotes.
+  std::vector<std::array<int, 4>> counts;
+  text = WithoutByteOrderMark(text);
+  bool quoted = false;
+  bool lineHasText = false;
+  std::array<int, 4> line{};
+  for (std::size_t i = 0; i < text.size() && counts.size() < kLinesLooked; ++i) {
+    const char ch = text[i];
+    if (ch == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (IsLineEnd(ch)) {
+      if (lineHasText) counts.push_back(line);
+      line = {};
+      lineHasText = false;
+      continue;
+    }
+    lineHasText = true;
+    for (std::size_t c = 0; c < kCandidates.size(); ++c)
+      if (ch == kCandidates[c]) ++line[c];
+  }
+  if (counts.size() < kLinesLooked && (lineHasText || counts.empty())) counts.push_back(line);
+  char best = ',';
+  int bestCount = 0;
+  int bestAgreeing = -1;
+  for (std::size_t c = 0; c < kCandidates.size(); ++c) {
+    const int first = counts[0][c];
+    int agreeing = 0;
+    for (std::size_t l = 1; l < counts.size(); ++l) agreeing += counts[l][c] == first ? 1 : 0;
+    if (first > bestCount || (first == bestCount && first > 0 && agreeing > bestAgreeing)) {
+      best = kCandidates[c];
+      bestCount = first;
+      bestAgreeing = agreeing;
+    }
+  }
+  return best;
 }
 
 }  // namespace songbin::csv

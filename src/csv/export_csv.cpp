@@ -26,7 +26,7 @@ void AppendCsvField(std::string& csv, std::string_view text) {
 }
 
 // Records are read as the program reads them: counted by the file's length, a short last record
-// filled with zero bytes, removed records passed over.
+// filled with zero bytes (which are not written out), removed records passed over.
 std::string ExportText(const std::string& dataPath, const std::string& dataBytes) {
   HeadlessMachine machine(dataPath, dataBytes);
   DataFileGuard guard;
@@ -41,10 +41,11 @@ std::string ExportText(const std::string& dataPath, const std::string& dataBytes
   for (std::int32_t n = 1; n <= count; ++n) {
     ReadRecord(n);
     if (IsEmptyRecord()) continue;
+    const bool readShort = AtEndOfData();
     csv += std::to_string(n);
     for (int field = 0; field < kFieldCount; ++field) {
       csv += ',';
-      AppendCsvField(csv, FieldToUtf8(RecordBuffer.FieldText(field)));
+      AppendCsvField(csv, FieldToUtf8(RecordBuffer.FieldText(field), readShort));
     }
     csv += '\n';
   }

@@ -4,79 +4,215 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "csv/csv_reader.h"
+#include "csv/decode_text.h"
 #include "csv/file_image.h"
 #include "csv/headless_machine.h"
+#include "csv/import_report.h"
 #include "csv/row_record.h"
 #include "datafile/data_file.h"
+#include "platform/codepage.h"
 #include "platform/error.h"
 
 namespace songbin::csv {
 
 namespace {
 
+constexpr std::size_t kNamesShown = 10;    // of the ignored columns, in one message
+constexpr std::size_t kColumnsShown = 40;  // of the mapping a dry run shows
+constexpr int kRecordsShown = 3;           // the records a dry run shows
+
 struct Tally {
-  int rowsRead = 0;
-  int added = 0;
-  int reused = 0;
-  int fieldsCut = 0;
-  int transliterated = 0;
-  int bad = 0;
+  long long rowsRead = 0;
+  long long added = 0;
+  long long reused = 0;
+  long long fieldsCut = 0;
+  long long transliterated = 0;
+  long long bad = 0;
+  long long inFile = 0;    // rows that match a record in the data file
+  long long repeated = 0;  // rows that match an earlier row
 };
+
+std::string Quoted(std::string_view text) {
+  return "\"" + Escaped(text) + "\"";
+}
+
+std::string Trimmed(std::string text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
+// Title, Artist and Release Year, trimmed and upper-cased: the same item imported twice.
+std::string SameItemKey(const ItemRecord& record) {
+  return UpperCase(Trimmed(record.FieldText(kTitle))) + '\x1F' +
+         UpperCase(Trimmed(record.FieldText(kArtist))) + '\x1F' +
+         UpperCase(Trimmed(record.FieldText(kReleaseYear)));
+}
+
+std::string Described(const ItemRecord& record) {
+  std::string text;
+  for (int field = 0; field < kFieldCount; ++field)
+    text += (field == 0 ? "" : ", ") + FieldNames[field] + " " +
+            Quoted(FieldToUtf8(record.FieldText(field)));
+  return text;
+}
+
+std::string ShortItem(const ItemRecord& record) {
+  return Quoted(FieldToUtf8(record.FieldText(kTitle))) + " by " +
+         Quoted(FieldToUtf8(record.FieldText(kArtist)));
+}
 
 class Import {
  public:
-  Import(const ImportOptions& options, std::ostream& err) : options_(options), err_(err) {}
+  Import(const ImportOptions& options, std::ostream& err)
+      : options_(options), report_(options.csvPath, options.verbosity, err) {}
   int Run();
 
  private:
-  void Note(int line, const std::string& what) {
-    err_ << options_.csvPath << ':' << line << ": " << what << '\n';
-  }
   void Bad(int line, const std::string& what) {
-    Note(line, "bad row: " + what);
+    report_.AtLine(line, "bad row: " + what);
     ++tally_.bad;
   }
   bool Header(const CsvRow& header);
-  void UseColumns(ColumnMap map);
+  std::string NoTitleHint(const CsvRow& header) const;
+  void UseColumns(ColumnMap map, std::size_t width, bool fromHeader);
+  void ShowMapping(const ColumnMap& map) const;
   void AddRow(const CsvRow& row);
+  bool AlreadyThere(const CsvRow& row, const ItemRecord& record);
   void Store(const CsvRow& row, const RowRecord& converted);
+  void LearnRecordsInFile(const std::string& bytes);
   int Summary(bool written);
 
   const ImportOptions& options_;
-  std::ostream& err_;
+  ImportReport report_;
   std::optional<RowConverter> converter_;
+  char delimiter_ = ',';
+  std::string readAs_;
   Tally tally_;
   std::int32_t scanPosition_ = 0;
   bool full_ = false;
+  std::unordered_map<std::string, std::int32_t> inFile_;  // key: record number
+  std::unordered_map<std::string, int> earlier_;          // key: line
+  std::vector<std::string> preview_;
 };
 
-void Import::UseColumns(ColumnMap map) {
-  if (!map.ignored.empty()) {
-    std::string names;
-    for (const std::string& name : map.ignored) names += (names.empty() ? "" : ", ") + name;
-    err_ << "songbin-csv: columns ignored: " << names << '\n';
+std::string ListOf(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i)
+    list += (i == 0 ? "" : ", ") + Escaped(names[i]);
+  if (names.size() > kNamesShown)
+    list +=
+        " and " + Counted(static_cast<long long>(names.size() - kNamesShown), "other", "others");
+  return list;
+}
+
+std::string DelimiterName(char delimiter) {
+  return delimiter == '\t' ? std::string("tab") : "'" + std::string(1, delimiter) + "'";
+}
+
+void Import::ShowMapping(const ColumnMap& map) const {
+  report_.Say(options_.csvPath + ": separator " + DelimiterName(delimiter_) + ", read as " +
+              readAs_ + "; its columns:");
+  std::size_t hidden = 0;
+  for (std::size_t column = 0; column < map.fieldOf.size(); ++column) {
+    const int field = map.fieldOf[column];
+    if (column >= kColumnsShown && field == kNoField) {
+      ++hidden;
+      continue;
+    }
+    report_.Say("  " + std::to_string(column + 1) + " " + Quoted(map.names[column]) + ": " +
+                (field == kNoField ? std::string("ignored") : "fills " + FieldNames[field]));
   }
-  converter_.emplace(std::move(map));
+  if (hidden > 0)
+    report_.Say("  and " + Counted(static_cast<long long>(hidden), "column", "columns") +
+                " more, ignored");
+}
+
+void Import::UseColumns(ColumnMap map, std::size_t width, bool fromHeader) {
+  if (!map.ignored.empty()) report_.Tell("columns ignored: " + ListOf(map.ignored));
+  if (!map.HasField(kArtist))
+    report_.Tell("warning: no column of " + options_.csvPath +
+                 " fills Artist: every Artist is left blank");
+  if (options_.dryRun && options_.verbosity != Verbosity::kQuiet) ShowMapping(map);
+  ConvertRules rules;
+  rules.width = fromHeader ? width : 0;
+  rules.decimalComma = delimiter_ == ';';
+  rules.asWritten = map.hasRecordColumn;
+  converter_.emplace(std::move(map), rules);
+}
+
+// What a header without a Title looks like, so that the user sees why.
+std::string Import::NoTitleHint(const CsvRow& header) const {
+  if (header.fields.size() == 1) {
+    for (char other : {',', ';', '\t', '|'}) {
+      if (other != delimiter_ && header.fields[0].find(other) != std::string::npos) {
+        const std::string name = DelimiterName(other);
+        return "the header is one column that holds " + name + ": is " + name +
+               " the separator? try --delimiter " + (other == '\t' ? "tab" : name);
+      }
+    }
+  }
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < header.fields.size() && i < kNamesShown + 1; ++i)
+    names.push_back(Quoted(Trimmed(header.fields[i])));
+  return "the header row names no Title column (it has " + ListOf(names) +
+         "; a Title is read from a column named Title, Album, Release or Name); --columns LIST "
+         "names the columns, with --header to leave this row out";
 }
 
 // The header row names the columns, unless the command line does.
 bool Import::Header(const CsvRow& header) {
-  if (header.malformed) {
-    Note(header.line, "malformed quote in the header row");
+  if (header.unclosedQuote || header.textAfterQuote) {
+    report_.AtLine(header.line, header.unclosedQuote
+                                    ? "a quote opened in the header row is never closed"
+                                    : "text after the closing quote of a field in the header row");
     return false;
+  }
+  if (options_.columns) {
+    UseColumns(*options_.columns, header.fields.size(), true);
+    return true;
   }
   ColumnMap map = MapHeader(header.fields);
   if (!map.HasField(kTitle)) {
-    Note(header.line,
-         "the header row names no Title column (give the columns with --columns for a file "
-         "without a header)");
+    report_.AtLine(header.line, NoTitleHint(header));
     return false;
   }
-  UseColumns(std::move(map));
+  UseColumns(std::move(map), header.fields.size(), true);
+  return true;
+}
+
+void Import::LearnRecordsInFile(const std::string& bytes) {
+  const std::size_t whole = std::min<std::size_t>(bytes.size() / kRecordLength, RecordCapacity);
+  inFile_.reserve(whole);
+  ItemRecord record;
+  for (std::size_t n = 0; n < whole; ++n) {
+    std::copy_n(bytes.data() + n * kRecordLength, kRecordLength, record.bytes.begin());
+    if (record.bytes[0] == EmptyMark) continue;
+    inFile_.emplace(SameItemKey(record), static_cast<std::int32_t>(n + 1));
+  }
+}
+
+// A row that is the same item as a record of the data file or an earlier row: named, and left
+// out with --skip-existing.
+bool Import::AlreadyThere(const CsvRow& row, const ItemRecord& record) {
+  const std::string key = SameItemKey(record);
+  if (const auto found = inFile_.find(key); found != inFile_.end()) {
+    ++tally_.inFile;
+    report_.Changed(row.line, {"match a record already in " + options_.dataPath,
+                               ShortItem(record) + " matches record " +
+                                   std::to_string(found->second) + " of " + options_.dataPath});
+    return true;
+  }
+  const auto [found, added] = earlier_.emplace(key, row.line);
+  if (added) return false;
+  ++tally_.repeated;
+  report_.Changed(row.line, {"repeat an earlier row",
+                             ShortItem(record) + " repeats line " + std::to_string(found->second)});
   return true;
 }
 
@@ -96,6 +232,9 @@ void Import::Store(const CsvRow& row, const RowRecord& converted) {
       ++tally_.added;
       tally_.fieldsCut += converted.fieldsCut;
       tally_.transliterated += converted.transliterated;
+      if (preview_.size() < kRecordsShown)
+        preview_.push_back("record " + std::to_string(slot) + " (line " + std::to_string(row.line) +
+                           "): " + Described(converted.record));
       return;
     }
   }
@@ -111,54 +250,93 @@ void Import::AddRow(const CsvRow& row) {
     Bad(row.line, what);
     return;
   }
-  for (const std::string& change : converted.changes) Note(row.line, change);
+  for (const Change& change : converted.changes) report_.Changed(row.line, change);
+  if (AlreadyThere(row, converted.record) && options_.skipExisting) return;
   Store(row, converted);
 }
 
 int Import::Summary(bool written) {
+  report_.Flush();
+  if (options_.dryRun && options_.verbosity != Verbosity::kQuiet && !preview_.empty()) {
+    report_.Say("the first records as they will be stored:");
+    for (const std::string& record : preview_) report_.Say("  " + record);
+  }
   const bool refused = tally_.bad > 0 && !options_.skipBad;
-  err_ << "songbin-csv: " << tally_.rowsRead << " rows read, " << (refused ? 0 : tally_.added)
-       << " records added, " << (refused ? 0 : tally_.reused) << " slots reused, "
-       << tally_.fieldsCut << " fields cut, " << tally_.transliterated
-       << " characters transliterated, " << (refused ? 0 : tally_.bad) << " rows skipped";
+  const std::string& data = options_.dataPath;
+  if (!options_.skipExisting) {
+    if (tally_.inFile > 0)
+      report_.Say(Counted(tally_.inFile, "row matches a record", "rows match records") +
+                  " already in " + data + "; --skip-existing leaves them out");
+    if (tally_.repeated > 0)
+      report_.Say(Counted(tally_.repeated, "row repeats", "rows repeat") +
+                  " an earlier row (same Title, Artist and Release Year); --skip-existing leaves "
+                  "them out");
+  }
+  std::string line = data + ": " + Counted(tally_.rowsRead, "row", "rows") + " read, " +
+                     Counted(refused ? 0 : tally_.added, "record", "records") + " added, " +
+                     Counted(refused ? 0 : tally_.reused, "slot", "slots") + " reused, " +
+                     Counted(tally_.fieldsCut, "field", "fields") + " cut, " +
+                     Counted(tally_.transliterated, "character", "characters") +
+                     " transliterated, " + Counted(refused ? 0 : tally_.bad, "row", "rows") +
+                     " skipped";
+  if (options_.skipExisting && tally_.inFile + tally_.repeated > 0)
+    line +=
+        ", " + Counted(tally_.inFile + tally_.repeated, "row", "rows") + " already there left out";
   if (refused)
-    err_ << "; " << tally_.bad << (tally_.bad == 1 ? " bad row" : " bad rows")
-         << ": nothing written (--skip-bad imports the others)";
+    line += "; " + Counted(tally_.bad, "bad row", "bad rows") +
+            ": nothing written (--skip-bad imports the others)";
   else if (options_.dryRun)
-    err_ << " (dry run: nothing written)";
+    line += " (dry run: nothing written)";
   else if (!written)
-    err_ << " (" << options_.dataPath << " unchanged)";
-  err_ << '\n';
+    line += " (unchanged)";
+  report_.Say(line);
   return refused ? 1 : 0;
 }
 
 // The rows are converted and stored as they are read; the data file is written once, at the end,
 // when no row was bad.
 int Import::Run() {
-  const FileImage csvFile = ReadWholeFile(options_.csvPath, Readable::kPipesToo);
+  FileImage csvFile = ReadWholeFile(options_.csvPath, Readable::kPipesToo);
   if (!csvFile.existed) throw SystemError(codes::kFileNotFound, "opening " + options_.csvPath);
+  const DecodedText text = DecodeText(std::move(csvFile.bytes), options_.encoding);
+  if (!text.error.empty()) {
+    if (text.errorLine > 0)
+      report_.AtLine(text.errorLine, text.error + "; nothing written");
+    else
+      report_.Say(text.error + "; nothing written");
+    return 1;
+  }
+  readAs_ = text.readAs;
+  if (text.guessed)
+    report_.Tell(options_.csvPath + ": read as " + text.readAs +
+                 " (it is not UTF-8; --encoding names another)");
+  delimiter_ = options_.delimiter != 0 ? options_.delimiter : DetectDelimiter(text.utf8);
   HeldFile held(options_.dataPath,
                 options_.dryRun ? HeldFile::Purpose::kReading : HeldFile::Purpose::kReplacing,
                 options_.waitSeconds);
   const FileImage& data = held.Image();
+  LearnRecordsInFile(data.bytes);
   const std::size_t lines =
-      static_cast<std::size_t>(std::count(csvFile.bytes.begin(), csvFile.bytes.end(), '\n') + 1);
+      static_cast<std::size_t>(std::count(text.utf8.begin(), text.utf8.end(), '\n') + 1);
   HeadlessMachine machine(options_.dataPath, data.bytes,
                           std::min<std::size_t>(lines, RecordCapacity) * kRecordLength);
   DataFileGuard guard;
   OpenDataFile();
   if (CountRecords() > RecordCapacity)
     throw std::runtime_error(CurrentFile + ": File too large (more than 32000 records)");
-  if (options_.columns) UseColumns(*options_.columns);
-  bool headerFits = true;
-  ForEachCsvRow(csvFile.bytes, [&](const CsvRow& row) {
-    if (converter_) {
-      AddRow(row);
-      return true;
+  const bool headerRow = !options_.columns || options_.header;
+  if (options_.columns && !headerRow) UseColumns(*options_.columns, 0, false);
+  CsvRowReader reader(text.utf8, delimiter_);
+  CsvRow row;
+  for (int skipped = 0; skipped < options_.skipRows && reader.Next(row); ++skipped) {
+  }
+  while (reader.Next(row)) {
+    if (!converter_) {
+      if (!Header(row)) return 1;
+      continue;
     }
-    return headerFits = Header(row);
-  });
-  if (!headerFits) return 1;
+    AddRow(row);
+  }
   CloseDataFile();
   if ((tally_.bad > 0 && !options_.skipBad) || options_.dryRun) return Summary(false);
   const bool write = tally_.added > 0 || !data.existed;

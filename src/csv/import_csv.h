@@ -9,18 +9,27 @@
 
 namespace songbin::csv {
 
+enum class Verbosity { kQuiet, kNormal, kVerbose };
+
 struct ImportOptions {
   std::string csvPath;
   std::string dataPath = "MUSIC1.DAT";
-  std::optional<ColumnMap> columns;  // for a file without a header row
+  std::optional<ColumnMap> columns;  // the columns by list, not by the header row
   bool dryRun = false;
   bool skipBad = false;
   double waitSeconds = 0;  // how long to wait for the data file while another program has it
+  char delimiter = 0;    // 0: the one the file's first lines use
+  std::string encoding;  // empty: UTF-8, UTF-16 by its mark, or Windows-1252
+  bool header = false;   // with columns: the first row is a header, left out
+  int skipRows = 0;      // rows left out before the header row (or the first record)
+  bool skipExisting = false;
+  Verbosity verbosity = Verbosity::kNormal;
 };
 
-// Reports every changed field and every bad row as "FILE:LINE: what" on `err`, then the summary.
-// Returns the exit status: 0 when the rows are in (or would be, on a dry run), 1 when nothing was
-// written because of a bad row, a full data file or a failure.
+// Reports every bad row as "songbin-csv: FILE:LINE: bad row: what" on `err`, the changes made
+// to fields (one line per kind of change, or every one with kVerbose), then the summary. Returns
+// the exit status: 0 when the rows are in (or would be, on a dry run), 1 when nothing was written
+// because of a bad row, a full data file or a failure.
 int ImportCsv(const ImportOptions& options, std::ostream& err);
 
 }  // namespace songbin::csv

@@ -6,52 +6,47 @@
 #include <string>
 
 #include "csv/columns.h"
+#include "csv/command_line.h"
 #include "csv/export_csv.h"
 #include "csv/import_csv.h"
-
-namespace {
-
-constexpr int kUsageError = 2;
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace songbin::csv;
   // An import may report thousands of changed fields: one write a line would cost more than the
   // import itself. Whatever is buffered goes out at the exit.
   std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
-  CLI::App app{"Brings a music collection into a SONGBIN data file from a CSV file, and out again.",
+  if (const std::optional<std::string> wrong = UnknownCommand(argc, argv)) {
+    std::cerr << *wrong << '\n';
+    return kUsageError;
+  }
+  CLI::App app{"Brings a music collection into a SONGBIN data file from CSV, and out again.",
                "songbin-csv"};
   app.set_version_flag("--version", "songbin-csv " SONGBIN_VERSION);
   app.require_subcommand(1);
   app.footer("See songbin-csv(1).");
+  app.get_formatter()->column_width(26);
 
   ExportOptions exportOptions;
-  CLI::App* exportCommand = app.add_subcommand(
-      "export", "Writes every record of DATAFILE that is not empty as CSV in UTF-8.");
-  exportCommand
-      ->add_option("-o,--output", exportOptions.outPath,
-                   "Writes the CSV into OUT instead of standard output.")
+  CLI::App* exportCommand =
+      app.add_subcommand("export", "Writes a data file's records as CSV in UTF-8.");
+  exportCommand->add_option("-o,--output", exportOptions.outPath, "Writes into OUT, not stdout.")
       ->option_text("OUT");
   exportCommand
-      ->add_option("--wait", exportOptions.waitSeconds,
-                   "Waits up to SECONDS for an output file that another program is writing.")
+      ->add_option("--wait", exportOptions.waitSeconds, "Waits up to SECONDS for OUT in use.")
       ->option_text("SECONDS")
       ->check(CLI::NonNegativeNumber);
-  exportCommand
-      ->add_option("DATAFILE", exportOptions.dataPath, "The data file (default MUSIC1.DAT).")
+  exportCommand->add_option("DATAFILE", exportOptions.dataPath, "Default MUSIC1.DAT.")
       ->option_text(" ");
 
   ImportOptions importOptions;
   std::string columnList;
+  std::string delimiter;
+  bool verbose = false;
+  bool quiet = false;
   CLI::App* importCommand =
-      app.add_subcommand("import",
-                         "Adds the rows of CSV to DATAFILE (created when missing), into free slots "
-                         "first, then at the end. Nothing is written when a row is bad.");
+      app.add_subcommand("import", "Adds the rows of a CSV file to a data file.");
   importCommand
-      ->add_option("--columns", columnList,
-                   "The columns of a CSV file without a header row, in order, an empty entry "
-                   "skipping one: \"Title,Artist,Release Year,,,,Style\".")
+      ->add_option("--columns", columnList, "The columns in order: \"Title,Artist,,Value\".")
       ->option_text("LIST")
       ->check(CLI::Validator(
           [](std::string& list) {
@@ -60,25 +55,46 @@ int main(int argc, char** argv) {
           },
           ""));
   importCommand
-      ->add_option("--wait", importOptions.waitSeconds,
-                   "Waits up to SECONDS while SONGBIN or another songbin-csv has DATAFILE in use "
-                   "(without it, the import is refused at once).")
+      ->add_option("--wait", importOptions.waitSeconds, "Waits up to SECONDS for DATAFILE in use.")
       ->option_text("SECONDS")
       ->check(CLI::NonNegativeNumber);
+  importCommand->add_flag("--header", importOptions.header,
+                          "With --columns: the first row names columns.");
+  importCommand->add_option("--skip", importOptions.skipRows, "Leaves out the first N rows.")
+      ->option_text("N")
+      ->check(CLI::NonNegativeNumber);
+  importCommand
+      ->add_option("--delimiter", delimiter, "The separator: , ; | or tab (default: found).")
+      ->option_text("C")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return DelimiterOf(text) ? std::string() : "a separator is one character, or tab";
+          },
+          ""));
+  importCommand->add_option("--encoding", importOptions.encoding, "Reads the CSV as NAME (iconv).")
+      ->option_text("NAME");
+  importCommand->add_flag("--skip-existing", importOptions.skipExisting,
+                          "Leaves out rows already in DATAFILE.");
   importCommand->add_flag("--dry-run", importOptions.dryRun, "Reports, and writes nothing.");
-  importCommand->add_flag("--skip-bad", importOptions.skipBad,
-                          "Imports the good rows and lists the bad ones.");
-  importCommand->add_option("CSV", importOptions.csvPath, "The CSV file (- for standard input).")
+  importCommand->add_flag("--skip-bad", importOptions.skipBad, "Imports the good rows only.");
+  importCommand->add_flag("--verbose", verbose, "Reports every change on its line.");
+  importCommand->add_flag("--quiet", quiet, "Reports only errors and the summary.");
+  importCommand->add_option("CSV", importOptions.csvPath, "The CSV file (- for stdin).")
       ->required()
       ->option_text(" ");
-  importCommand
-      ->add_option("DATAFILE", importOptions.dataPath, "The data file (default MUSIC1.DAT).")
+  importCommand->add_option("DATAFILE", importOptions.dataPath, "Default MUSIC1.DAT.")
       ->option_text(" ");
 
   try {
     app.parse(argc, argv);
+    if (verbose && quiet) throw CLI::ValidationError("--verbose and --quiet exclude each other");
   } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : kUsageError;
+    if (e.get_exit_code() == 0) return app.exit(e);
+    const char* kind = dynamic_cast<const CLI::ExtrasError*>(&e)     ? "ExtrasError"
+                       : dynamic_cast<const CLI::RequiredError*>(&e) ? "RequiredError"
+                                                                     : "";
+    std::cerr << UsageMessage(kind, e.what()) << '\n';
+    return kUsageError;
   }
 
   if (exportCommand->parsed()) return ExportCsv(exportOptions, std::cout, std::cerr);
@@ -86,5 +102,9 @@ int main(int argc, char** argv) {
     std::string error;
     importOptions.columns = ParseColumnList(columnList, error);
   }
+  if (!delimiter.empty()) importOptions.delimiter = *DelimiterOf(delimiter);
+  importOptions.verbosity = verbose ? Verbosity::kVerbose
+                            : quiet ? Verbosity::kQuiet
+                                    : Verbosity::kNormal;
   return ImportCsv(importOptions, std::cerr);
 }

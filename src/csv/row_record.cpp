@@ -1,6 +1,7 @@
 // One CSV row as a record.
 #include "csv/row_record.h"
 
+#include "csv/field_rules.h"
 #include "platform/codepage.h"
 
 namespace songbin::csv {
@@ -8,6 +9,10 @@ namespace songbin::csv {
 namespace {
 
 constexpr std::size_t kValueLength = 7;
+
+std::string Quoted(std::string_view text) {
+  return "\"" + Escaped(text) + "\"";
+}
 
 // "Artist: "—" became "-", "ã" became "a" (2 times)", then those without a likeness together:
 // "Title: 3 characters became "?" ("日本語")".
@@ -29,15 +34,15 @@ std::string ReplacementNote(int field, const Converted& converted) {
   std::string note = FieldNames[field] + ":";
   const char* separator = " ";
   for (const auto& [pair, count] : seen) {
-    note += separator + ("\"" + pair.first + "\" became ");
-    note += pair.second.empty() ? std::string("nothing") : "\"" + pair.second + "\"";
+    note += separator + (Quoted(pair.first) + " became ");
+    note += pair.second.empty() ? std::string("nothing") : Quoted(pair.second);
     if (count > 1) note += " (" + std::to_string(count) + " times)";
     separator = ", ";
   }
   if (unlikeCount > 0) {
     note += separator + std::to_string(unlikeCount) +
-            (unlikeCount == 1 ? " character" : " characters") + " became \"?\" (\"" + unlike +
-            "\")";
+            (unlikeCount == 1 ? " character" : " characters") + " became \"?\" (" + Quoted(unlike) +
+            ")";
   }
   return note;
 }
@@ -47,44 +52,80 @@ std::string TrailingBlanksDropped(const std::string& bytes) {
   return end == std::string::npos ? std::string() : bytes.substr(0, end + 1);
 }
 
-}  // namespace
-
-// Four digits, then one or two groups of a dash and one or two digits.
-std::string YearOfDate(const std::string& text) {
-  const auto digits = [&](std::size_t at, std::size_t least, std::size_t most) {
-    std::size_t n = 0;
-    while (at + n < text.size() && n < most && text[at + n] >= '0' && text[at + n] <= '9') ++n;
-    return n >= least ? n : 0;
-  };
-  if (digits(0, 4, 4) == 0) return text;
-  std::size_t at = 4;
-  for (int group = 0; group < 2 && at < text.size(); ++group) {
-    const std::size_t n = text[at] == '-' ? digits(at + 1, 1, 2) : 0;
-    if (n == 0) return text;
-    at += 1 + n;
-  }
-  return at == text.size() && at > 4 ? text.substr(0, 4) : text;
+std::string Became(int field, std::string_view from, std::string_view to) {
+  return FieldNames[field] + ": " + Quoted(from) + " became " +
+         (to.empty() ? std::string("blank") : Quoted(to));
 }
 
-void RowConverter::Store(RowRecord& out, int field, const std::string& text) {
-  const Converted converted = toCp437_(field == kReleaseYear ? YearOfDate(text) : text);
+// The first byte that is not UTF-8, as 0xE9.
+std::string FirstBadByte(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp;
+    const std::size_t length = Utf8CharAt(text, i, cp);
+    if (length == 0) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(text[i]);
+      return std::string("0x") + kHex[byte >> 4] + kHex[byte & 15];
+    }
+    i += length;
+  }
+  return "";
+}
+
+}  // namespace
+
+RowConverter::RowConverter(ColumnMap columns, ConvertRules rules)
+    : columns_(std::move(columns)), rules_(rules) {}
+
+void RowConverter::Store(RowRecord& out, int field, const std::string& given) {
+  std::string text = given;
+  if (!rules_.asWritten) {
+    if (field == kReleaseYear && columns_.yearFromDates) {
+      if (const auto year = YearOfDate(text); year && *year != text) {
+        out.changes.push_back(
+            {"Release Year: date reduced to its year", Became(field, text, *year)});
+        text = *year;
+      }
+    } else if (field == kArtist) {
+      if (const auto name = WithoutArtistNumber(text)) {
+        out.changes.push_back(
+            {"Artist: number in parentheses dropped", Became(field, text, *name)});
+        text = *name;
+      }
+    } else if (field == kValue) {
+      const auto number = MoneyAsNumber(text, rules_.decimalComma);
+      if (!number) {
+        out.faults.push_back("Value is not a number (" + Quoted(text) + ")");
+        return;
+      }
+      if (*number != text) {
+        out.changes.push_back(
+            {"Value: money amount made a plain number", Became(field, text, *number)});
+        text = *number;
+      }
+    }
+  }
+  const Converted converted = toCp437_(text);
   if (!converted.validUtf8) {
-    out.faults.push_back(FieldNames[field] + " is not UTF-8 text");
+    out.faults.push_back(FieldNames[field] + " is not UTF-8 text (byte " + FirstBadByte(text) +
+                         "; --encoding names the file's encoding)");
     return;
   }
   if (!converted.replaced.empty()) {
-    out.changes.push_back(ReplacementNote(field, converted));
+    out.changes.push_back(
+        {FieldNames[field] + ": characters replaced", ReplacementNote(field, converted)});
     out.transliterated += static_cast<int>(converted.replaced.size());
   }
-  if (field == kValue) {
+  if (field == kValue && !rules_.asWritten) {
     const std::string value = TrailingBlanksDropped(converted.bytes);
     if (value.size() > kValueLength) {
-      out.faults.push_back("Value longer than 7 characters (\"" + Cp437ToUtf8(value) + "\")");
+      out.faults.push_back("Value longer than 7 characters (" + Quoted(Cp437ToUtf8(value)) + ")");
       return;
     }
   }
-  if (converted.bytes.size() > static_cast<std::size_t>(kFieldLength)) {
-    out.changes.push_back(FieldNames[field] + " cut to 60 characters");
+  if (TrailingBlanksDropped(converted.bytes).size() > static_cast<std::size_t>(kFieldLength)) {
+    const std::string what = FieldNames[field] + " cut to 60 characters";
+    out.changes.push_back({what, what});
     ++out.fieldsCut;
   }
   out.record.SetField(field, converted.bytes);
@@ -92,22 +133,54 @@ void RowConverter::Store(RowRecord& out, int field, const std::string& text) {
 
 // A Title that is all blanks is no entry, as at the entry form. One that starts with the mark of
 // a removed record would make the record count as removed, and the next addition would take its
-// place, so it is refused too.
-RowRecord RowConverter::Convert(const CsvRow& row) {
-  RowRecord out;
-  out.record.Clear();
-  if (row.malformed) out.faults.push_back("malformed quote");
-  for (std::size_t column = 0; column < columns_.fieldOf.size(); ++column) {
-    const int field = columns_.fieldOf[column];
-    if (field == kNoField || column >= row.fields.size()) continue;
-    Store(out, field, row.fields[column]);
-  }
+// place, so it is refused too. A record of an export is taken as it was: only a mark as its very
+// first byte (which export never writes) is refused.
+void RowConverter::CheckTitle(RowRecord& out) {
   const std::string title = out.record.FieldTrimmed(kTitle);
+  if (rules_.asWritten) {
+    if (!title.empty() && static_cast<std::uint8_t>(title[0]) == EmptyMark)
+      out.faults.push_back("Title begins with \"\u25A0\", the mark of a removed record");
+    return;
+  }
   const std::size_t first = title.find_first_not_of(' ');
   if (first == std::string::npos)
     out.faults.push_back("Title is empty");
   else if (static_cast<std::uint8_t>(title[first]) == EmptyMark)
     out.faults.push_back("Title begins with \"\u25A0\", the mark of a removed record");
+}
+
+RowRecord RowConverter::Convert(const CsvRow& row) {
+  RowRecord out;
+  out.record.Clear();
+  if (row.unclosedQuote) {
+    out.faults.push_back(
+        "a quote opened in this row is never closed: the rest of the file became one field");
+    return out;
+  }
+  if (row.textAfterQuote) out.faults.push_back("text after the closing quote of a field");
+  if (rules_.width > 0 && row.fields.size() > rules_.width) {
+    out.faults.push_back(std::to_string(row.fields.size()) + " fields, more than the header's " +
+                         std::to_string(rules_.width) + " (what is past them would be lost)");
+  }
+  if (!out.faults.empty()) return out;
+  if (rules_.width > 0 && row.fields.size() < rules_.width)
+    out.changes.push_back({"fewer fields than the header, filled with blanks",
+                           std::to_string(row.fields.size()) + " fields of the header's " +
+                               std::to_string(rules_.width) + ", the rest blank"});
+  if (row.quoteTaken)
+    out.changes.push_back(
+        {"a double quote inside a field that is not quoted, taken as a character",
+         "a double quote inside a field that is not quoted, taken as a character"});
+  bool faultyText = false;
+  for (int field = 0; field < kFieldCount; ++field) {
+    const int column = columns_.columnOf[static_cast<std::size_t>(field)];
+    if (column < 0 || static_cast<std::size_t>(column) >= row.fields.size()) continue;
+    const std::size_t faults = out.faults.size();
+    Store(out, field, row.fields[static_cast<std::size_t>(column)]);
+    faultyText = faultyText || out.faults.size() > faults;
+  }
+  // A field that could not be read says so; its Title is not also called empty.
+  if (!faultyText) CheckTitle(out);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "csv/compose.h"
 #include "platform/codepage.h"
 
 namespace songbin::csv {
@@ -11,6 +12,7 @@ namespace songbin::csv {
 namespace {
 
 constexpr char32_t kInvalid = 0xFFFFFFFF;
+constexpr char32_t kNullSymbol = 0x2400;
 
 // The next character of `text` from `i`, or kInvalid for a byte sequence that is not UTF-8
 // (which then counts one byte).
@@ -85,8 +87,10 @@ const std::string& ToCp437::Transliterate(char32_t cp) {
   return known_.emplace(cp, std::move(result)).first->second;
 }
 
-Converted ToCp437::operator()(std::string_view utf8) {
+Converted ToCp437::operator()(std::string_view text) {
   Converted converted;
+  const std::string composed = Composed(text);
+  const std::string_view utf8 = composed;
   converted.bytes.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
@@ -95,6 +99,11 @@ Converted ToCp437::operator()(std::string_view utf8) {
     if (cp == kInvalid) {
       converted.validUtf8 = false;
       converted.bytes += '?';
+      continue;
+    }
+    if (cp == '\r' && i < utf8.size() && utf8[i] == '\n') ++i;  // one line end, one blank
+    if (cp == kNullSymbol) {
+      converted.bytes += '\0';
       continue;
     }
     if (!IsControl(cp)) {
@@ -111,8 +120,9 @@ Converted ToCp437::operator()(std::string_view utf8) {
   return converted;
 }
 
-std::string FieldToUtf8(std::string_view bytes) {
-  const std::size_t end = bytes.find_last_not_of(std::string_view(" \0", 2));
+std::string FieldToUtf8(std::string_view bytes, bool readShort) {
+  const std::size_t end =
+      readShort ? bytes.find_last_not_of(std::string_view(" \0", 2)) : bytes.find_last_not_of(' ');
   const std::string_view kept = end == std::string_view::npos ? "" : bytes.substr(0, end + 1);
   std::string out;
   out.reserve(kept.size() + 8);
@@ -121,7 +131,38 @@ std::string FieldToUtf8(std::string_view bytes) {
     if (byte >= 0x20 && byte < 0x7F)
       out += ch;
     else
-      AppendUtf8(out, Cp437ToUnicode(byte));
+      AppendUtf8(out, byte == 0 ? kNullSymbol : Cp437ToUnicode(byte));
+  }
+  return out;
+}
+
+std::size_t Utf8CharAt(std::string_view text, std::size_t i, char32_t& cp) {
+  std::size_t next = i;
+  cp = NextChar(text, next);
+  return cp == kInvalid ? 0 : next - i;
+}
+
+std::string Escaped(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    const char32_t cp = NextChar(text, i);
+    if (cp == kInvalid || cp < 0x20 || cp == 0x7F) {
+      const auto byte = static_cast<unsigned char>(text[start]);
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+      i = start + 1;
+    } else if (cp >= 0x80 && cp < 0xA0) {
+      out += "\\x";
+      out += kHex[cp >> 4];
+      out += kHex[cp & 15];
+    } else {
+      out.append(text.substr(start, i - start));
+    }
   }
   return out;
 }

@@ -20,9 +20,12 @@ struct Converted {
   bool validUtf8 = true;
 };
 
-// UTF-8 text to code page 437: a character that code page 437 holds becomes its byte; any other
-// is transliterated by iconv ("“" becomes "\"", "ã" becomes "a", a combining accent is dropped,
-// what has no likeness becomes "?"); tabs, line ends and other control characters become blanks.
+// UTF-8 text to code page 437, first put in composed form (a letter and a combining accent that
+// have one character together become it): a character that code page 437 holds becomes its byte
+// ("\u2400", the symbol for a null, is byte 0); any other is transliterated by iconv ("“"
+// becomes "\"", "ã" becomes "a", a combining accent left over is dropped, what has no likeness
+// becomes "?"); a line end of any kind ("\r\n" too), a tab or another control character
+// becomes one blank.
 class ToCp437 {
  public:
   ToCp437();
@@ -40,8 +43,17 @@ class ToCp437 {
   std::unordered_map<char32_t, std::string> known_;
 };
 
-// The bytes of a field as UTF-8, without trailing blanks; byte 0 (the blank of a record read
-// short) shows as a blank, as it does on the screen.
-std::string FieldToUtf8(std::string_view bytes);
+// The bytes of a field as UTF-8, without trailing blanks; byte 0 is "\u2400", so that it comes
+// back as it went out. Zero bytes at the end of a field of a record read short (the filling of
+// the part the file does not hold) are dropped like blanks.
+std::string FieldToUtf8(std::string_view bytes, bool readShort = false);
+
+// Text for a message: UTF-8 as it is, but control characters, and bytes that are not UTF-8, as
+// \x00 escapes, so that a message stays on one line and shows what the file holds.
+std::string Escaped(std::string_view text);
+
+// The length of the character of UTF-8 `text` that starts at `i`, or 0 when the bytes there are
+// not UTF-8; the character itself in `cp`.
+std::size_t Utf8CharAt(std::string_view text, std::size_t i, char32_t& cp);
 
 }  // namespace songbin::csv

@@ -8,7 +8,9 @@
 #include "csv/columns.h"
 #include "csv/export_csv.h"
 #include "csv/import_csv.h"
+#include "flows/screen_checks.h"
 #include "records/print_database.h"
+#include "records/search_database.h"
 #include "support/flow_test.h"
 
 namespace songbin::testing {
@@ -47,6 +49,21 @@ TEST_F(CsvImportFlow, ImportedAlbumsArePrintedByTheProgramAndExportedBack) {
       "Record,Title,Artist,Release Year,Style,Format,Value\n"
       "1,In The Wee Small Hours,Frank Sinatra,1955,Jazz; Pop,,\n";
   EXPECT_EQ(text.substr(0, start.size()), start);
+}
+
+// A spreadsheet's money amounts ($24.99, £9.50, $1,299.00, $5) total in the browser as they read.
+TEST_F(CsvImportFlow, ImportedValuesTotalInTheBrowserAsTheyReadInTheFile) {
+  csv::ImportOptions options;
+  options.csvPath = (fs::path(SONGBIN_FIXTURES) / "csv" / "spreadsheet_bom_crlf.csv").string();
+  std::ostringstream notes;
+  ASSERT_EQ(csv::ImportCsv(options, notes), 0) << notes.str();
+  script().Type("1").Enter().Enter();  // every Title
+  for (int shown = 1; shown < 4; ++shown) script().Key("n").Advance(0);
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(Text(s, 0, 8, 58, 75), "         $1,338.49") << s.RowText(0, 8);
+  });
+  script().Key("n").Advance(0).Key("x");
+  RunOperation([] { SearchDatabase(); });
 }
 
 }  // namespace

@@ -21,9 +21,15 @@ TEST(ToCp437, KeepsWhatCodePage437HoldsAndTransliteratesTheRest) {
       {"A\u2014B", "A-B", {{"\u2014", "-"}}},      // a long dash is a dash
       {"\u201cHi\u201d", "\"Hi\"", {{"\u201c", "\""}, {"\u201d", "\""}}},
       {"S\u00e3o", "Sao", {{"\u00e3", "a"}}},
-      {"e\u0301", "e", {{"\u0301", ""}}},  // a combining accent is dropped
+      {"e\u0301", "\x82", {}},                    // composed first: é is in code page 437
+      {"n\u0303o", "\xA4o", {}},                  // ñ
+      {"a\u0303", "a", {{"\u00e3", "a"}}},        // ã is not: its letter stays
+      {"q\u0301", "q", {{"\u0301", ""}}},         // an accent no letter takes is dropped
+      {"e\u0323\u0302", "e", {{"\u1ec7", "e"}}},  // two marks: ệ
       {"\u65e5", "?", {{"\u65e5", "?"}}},
-      {"a\tb\nc", "a b c", {{"\t", " "}, {"\n", " "}}},  // control characters are blanks
+      {"a\tb\nc", "a b c", {{"\t", " "}, {"\n", " "}}},      // control characters are blanks
+      {"a\r\nb\rc", "a b c", {{"\r\n", " "}, {"\r", " "}}},  // one line end, one blank
+      {"a\u2400b", std::string("a\0b", 3), {}},              // the symbol for a null is byte 0
   };
   ToCp437 convert;
   for (const auto& c : cases) {
@@ -42,15 +48,21 @@ TEST(ToCp437, TellsTextThatIsNotUtf8) {
 
 TEST(FieldToUtf8, DropsTrailingBlanksOnlyAndShowsEveryByte) {
   EXPECT_EQ(FieldToUtf8("  Kind of Blue   "), "  Kind of Blue");
-  EXPECT_EQ(FieldToUtf8(std::string("Short\0\0\0", 8)), "Short");  // a record read short
+  EXPECT_EQ(FieldToUtf8(std::string("Short\0\0\0", 8), true), "Short");  // a record read short
+  EXPECT_EQ(FieldToUtf8(std::string("Nul\0\0 ", 6)), "Nul\u2400\u2400");
   EXPECT_EQ(FieldToUtf8(std::string(60, ' ')), "");
   EXPECT_EQ(FieldToUtf8("\x01\x0A\x0D\x7F\xFE"), "\u263A\u25D9\u266A\u2302\u25A0");
 }
 
-// Every byte but 0 comes back as it went out.
+TEST(Escaped, ShowsControlBytesAndBytesThatAreNotUtf8AsEscapes) {
+  EXPECT_EQ(Escaped(std::string("a\0b\r\n\x7F", 6)), "a\\x00b\\x0D\\x0A\\x7F");
+  EXPECT_EQ(Escaped("caf\xE9 \u00e9 \u0085"), "caf\\xE9 \u00e9 \\x85");
+}
+
+// Every byte comes back as it went out.
 TEST(FieldToUtf8, EveryByteOfCodePage437ComesBackExactly) {
   std::string all;
-  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
   ToCp437 convert;
   const Converted back = convert(FieldToUtf8(all));
   EXPECT_EQ(back.bytes, all);

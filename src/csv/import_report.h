@@ -1,0 +1,52 @@
+#pragma once
+// What an import tells the user: changes grouped by their kind (one line each, with the count
+// and the first line), or every one; bad rows as they are met; counts in correct English.
+#include <ostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "csv/import_csv.h"
+#include "csv/row_record.h"
+
+namespace songbin::csv {
+
+// "1 row", "2 rows".
+std::string Counted(long long n, const std::string& one, const std::string& many);
+
+class ImportReport {
+ public:
+  ImportReport(std::string csvName, Verbosity verbosity, std::ostream& err)
+      : csvName_(std::move(csvName)), verbosity_(verbosity), err_(err) {}
+
+  // A message about the whole import: "songbin-csv: what".
+  void Say(const std::string& what) const { err_ << "songbin-csv: " << what << '\n'; }
+  // The same, left out with --quiet.
+  void Tell(const std::string& what) const {
+    if (verbosity_ != Verbosity::kQuiet) Say(what);
+  }
+  // A fault of one line: "songbin-csv: FILE:LINE: what".
+  void AtLine(int line, const std::string& what) const {
+    err_ << "songbin-csv: " << csvName_ << ':' << line << ": " << what << '\n';
+  }
+  void Changed(int line, const Change& change);
+  // The grouped changes, once, at the end.
+  void Flush();
+  Verbosity verbosity() const { return verbosity_; }
+
+ private:
+  struct Group {
+    std::string kind;
+    long long count = 0;
+    int firstLine = 0;
+    std::string firstDetail;
+  };
+
+  std::string csvName_;
+  Verbosity verbosity_;
+  std::ostream& err_;
+  std::vector<Group> groups_;
+  std::unordered_map<std::string, std::size_t> groupOf_;
+};
+
+}  // namespace songbin::csv
