@@ -36,7 +36,8 @@ class ScriptedBinding : public Binding {
 
   // ---- the script ----
   ScriptedBinding& Key(std::string key);
-  // One key per character of UTF-8 text, as code page 437 bytes.
+  // One key per character of UTF-8 text, as code page 437 bytes; a character code page 437 lacks
+  // as the keys of its stand-in, or, with none, refused with the bell as the terminal does.
   ScriptedBinding& Type(std::string_view text);
   ScriptedBinding& Enter();
   ScriptedBinding& Esc();
@@ -138,7 +139,7 @@ class ScriptedBinding : public Binding {
 
  private:
   struct Step {
-    enum class Kind { kEvent, kAdvance, kCheck } kind;
+    enum class Kind { kEvent, kAdvance, kCheck, kRefused } kind;
     InputEvent event;
     int ms = 0;
     Check check;
