@@ -135,7 +135,9 @@ ScriptedBinding& ScriptedBinding::Type(std::string_view text) {
   while (i < text.size()) {
     const char32_t cp = NextUtf8(text, i);
     std::optional<std::string> bytes;
-    if (cp != kNotUtf8) {
+    if (cp < 0x20) {
+      bytes = std::string(1, static_cast<char>(cp));  // a control key (Esc, Tab, Enter)
+    } else if (cp != kNotUtf8) {
       if (const auto byte = UnicodeToCp437(cp))
         bytes = std::string(1, static_cast<char>(*byte));
       else
