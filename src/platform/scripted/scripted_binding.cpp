@@ -351,9 +351,12 @@ void ScriptedBinding::ChangeDirectory(const std::string& directory) {
   ChangeWorkingDirectory(directory);
 }
 
-void ScriptedBinding::RunCommandInterpreter() {
+void ScriptedBinding::RunCommandInterpreter(const std::string& shell) {
+  shellsStarted.push_back(shell);
+  const auto failing = shellFailures.find(shell);
+  const ErrorCode failure = failing != shellFailures.end() ? failing->second : shellFailure;
+  if (failure != 0) throw SystemError(failure, "starting the shell " + shell);
   ++shellRuns;
-  if (shellFailure != 0) throw SystemError(shellFailure, "starting the shell /bin/sh");
   if (shellSession) shellSession();
 }
 
