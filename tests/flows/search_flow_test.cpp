@@ -383,6 +383,26 @@ TEST_F(SearchFlow, F10InTheBrowserPrintsTheShownRecordWithFullFieldsAndTheBrowse
                                   "\n Value        : " + FieldBytes(kBlue.value) + "\n");
 }
 
+// The printer's message covers the browser; closing it puts back all it covered, the hint bar
+// with "[F10] to print current record" included.
+TEST_F(SearchFlow, AfterThePrinterMessageTheF10HintIsBackOnRow25) {
+  WriteItems({kAbbey});
+  script().FailPrinter(codes::kOutOfPaper);
+  Search(1, "");
+  script().Key(keys::Extended(keys::kScanF10)).Advance(0);
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(Text(s, s.ShownPage(), 11, 28, 52), "Error! Printer not ready ");
+  });
+  Answer(keys::kEnter);
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(s.ShownPage(), 0);
+    EXPECT_EQ(s.RowText(0, 25), Padded("                         [F10] to print current record"));
+    EXPECT_EQ(s.RowColours(0, 25), Repeated("07", 80));
+  });
+  Command("q");
+  Run();
+}
+
 TEST_F(SearchFlow, F10WithAFailingPrinterWhileRemoveEntryWaitsGivesTheQuestionBackAsItWas) {
   WriteItems({kAbbey});
   script().FailPrinter(codes::kOutOfPaper);
