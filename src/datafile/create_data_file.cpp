@@ -39,15 +39,18 @@ std::string FileNameRuleMessage(const std::string& answer) {
 }
 
 void CreateDataFile() {
+  const CurrentNames previous = TakeCurrentNames();
   std::string answer = InputBox(kPrompt, "Create New File");
   const std::string message = FileNameRuleMessage(answer);
   if (!message.empty()) {
     MessageDialog(message, 14, 3, kDialogOk);
     answer.clear();
   }
-  CurrentFileName = answer.empty() ? std::string(kDefaultFile) : Trimmed(UpperCase(answer));
+  // Blanks alone are no name: they count as Enter alone.
+  const std::string name = Trimmed(UpperCase(answer));
+  CurrentFileName = name.empty() ? std::string(kDefaultFile) : name;
   CurrentFile = NameOnDisk(CurrentFileName);
-  OpenAndCheckCapacity();
+  OpenAndCheckCapacity(previous);
 }
 
 }  // namespace songbin

@@ -16,6 +16,10 @@ inline constexpr int kRecordLength = kFieldLength * kFieldCount;  // 360
 inline constexpr std::int16_t RecordCapacity = 32000;
 inline constexpr std::uint8_t EmptyMark = 254;
 
+// Whether a Title marks its record empty: its first character after any leading blanks is the
+// mark (the search reads a Title without its leading blanks).
+bool TitleMarksEmpty(std::string_view title);
+
 enum Field { kTitle = 0, kArtist, kReleaseYear, kStyle, kFormat, kValue };
 
 struct ItemRecord {

@@ -9,6 +9,11 @@ namespace {
 constexpr std::uint8_t kBlank = ' ';
 }  // namespace
 
+bool TitleMarksEmpty(std::string_view title) {
+  const std::size_t first = title.find_first_not_of(static_cast<char>(kBlank));
+  return first != std::string_view::npos && static_cast<std::uint8_t>(title[first]) == EmptyMark;
+}
+
 std::string ItemRecord::FieldText(int field) const {
   const auto* start = bytes.data() + field * kFieldLength;
   return std::string(start, start + kFieldLength);

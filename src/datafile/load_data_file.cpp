@@ -14,22 +14,21 @@ void LoadDataFile() {
   WriteModeField("LOAD  ");
   Color(Screen().Foreground(), 0);
   MouseHide();
-  const std::string savedName = CurrentFileName;
-  const std::string savedFile = CurrentFile;
+  const CurrentNames saved = TakeCurrentNames();
   Getfile(CurrentFile);
   if (FileChosen == 0) {
-    CurrentFileName = savedName;
-    CurrentFile = savedFile;
+    CurrentFileName = saved.name;
+    CurrentFile = saved.file;
   }
   // The name shown: what follows the last separator of the path.
   const std::size_t slash = CurrentFile.rfind('/');
   if (slash != std::string::npos) CurrentFileName = Utf8ToCp437(CurrentFile.substr(slash + 1));
-  if (FileChosen == -1) OpenChosenFile(CurrentFile);
+  if (FileChosen == -1) OpenChosenFile(CurrentFile, saved);
 }
 
-void OpenChosenFile(const std::string& path) {
+void OpenChosenFile(const std::string& path, const CurrentNames& previous) {
   CurrentFile = path;
-  OpenAndCheckCapacity();
+  OpenAndCheckCapacity(previous);
 }
 
 }  // namespace songbin

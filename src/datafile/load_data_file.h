@@ -1,12 +1,15 @@
 #pragma once
 #include <string>
 
+#include "datafile/open_checked.h"
+
 namespace songbin {
 
 // Lets the user pick a data file in the file dialog and makes it current; a file of more than
 // 32000 records is refused and the default file becomes current.
 void LoadDataFile();
-// The capacity check after a confirmed choice; `path` is a copy of CurrentFile.
-void OpenChosenFile(const std::string& path);
+// The capacity check after a confirmed choice; `path` is a copy of CurrentFile, and `previous`
+// the file current before, which a reported failure makes current again.
+void OpenChosenFile(const std::string& path, const CurrentNames& previous);
 
 }  // namespace songbin

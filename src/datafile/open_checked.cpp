@@ -47,7 +47,11 @@ std::string NameOnDisk(const std::string& typed) {
   return name;
 }
 
-void OpenAndCheckCapacity() {
+CurrentNames TakeCurrentNames() {
+  return {CurrentFile, CurrentFileName};
+}
+
+void OpenAndCheckCapacity(const CurrentNames& previous) {
   try {
     DataFileGuard guard;
     OpenDataFileForReading();
@@ -60,6 +64,8 @@ void OpenAndCheckCapacity() {
     }
   } catch (const SystemError& failure) {
     if (!Recover(failure, kOpenRecovery)) throw;
+    CurrentFile = previous.file;
+    CurrentFileName = previous.name;
   }
   CloseDataFile();
 }

@@ -9,10 +9,17 @@ namespace songbin {
 // exactly that name exists but one differs from it only in case, that one.
 std::string NameOnDisk(const std::string& typed);
 
+// The current file as a path and as the name shown.
+struct CurrentNames {
+  std::string file, name;
+};
+CurrentNames TakeCurrentNames();
+
 // Opens CurrentFile (created empty when missing) and counts it; above the capacity, blanks row
 // 25, makes the default file current and says "File too large". The data file is closed on every
 // way out; "Error! File Corrupted" and "Error! Bad file mode/name" report the failures of the
-// file system this recovers from.
-void OpenAndCheckCapacity();
+// file system this recovers from, and after one of them `previous` is current again: a name
+// that could not be opened never stays current, where the next operation would end the program.
+void OpenAndCheckCapacity(const CurrentNames& previous);
 
 }  // namespace songbin

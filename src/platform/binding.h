@@ -44,6 +44,9 @@ class PrinterSink {
 // all (the service points of long work).
 inline constexpr int kIdlePollMs = 250;
 
+// The command interpreter every system has, started when the user's own cannot be.
+inline constexpr const char* kStandInShell = "/bin/sh";
+
 class Binding {
  public:
   virtual ~Binding() = default;
@@ -83,10 +86,12 @@ class Binding {
   // Makes `directory` (a directory, or a drive's mount point) current; SystemError when it
   // cannot (76, Path not found, for one that no longer exists).
   virtual void ChangeDirectory(const std::string& directory) = 0;
-  // Runs the user's command interpreter with no command and waits until the user leaves it. The
-  // terminal is handed over showing the rows of the shown page above its cursor, and taken back
-  // whole afterwards. SystemError when the interpreter cannot be started.
-  virtual void RunCommandInterpreter() = 0;
+  // The user's command interpreter: $SHELL, else kStandInShell.
+  virtual std::string UserShell() = 0;
+  // Runs `shell` with no command and waits until the user leaves it. The terminal is handed over
+  // showing the rows of the shown page above its cursor, and taken back whole afterwards, also
+  // when the interpreter cannot be started (SystemError).
+  virtual void RunCommandInterpreter(const std::string& shell) = 0;
 
   // Gives the terminal back (called before the fatal report; the destructor does it too).
   virtual void Restore() {}

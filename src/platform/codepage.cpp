@@ -66,20 +66,42 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+char32_t NextUtf8(std::string_view text, std::size_t& i) {
+  const std::size_t start = i;
+  const auto lead = static_cast<unsigned char>(text[i++]);
+  if (lead < 0x80) return lead;
+  int extra;
+  char32_t cp;
+  char32_t least;
+  if (lead >= 0xC2 && lead < 0xE0) {
+    extra = 1, cp = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead < 0xF0) {
+    extra = 2, cp = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead < 0xF5) {
+    extra = 3, cp = lead & 0x07, least = 0x10000;
+  } else {
+    return kNotUtf8;
+  }
+  for (int k = 0; k < extra; ++k, ++i) {
+    if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      i = start + 1;
+      return kNotUtf8;
+    }
+    cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) {
+    i = start + 1;
+    return kNotUtf8;
+  }
+  return cp;
+}
+
 std::string Utf8ToCp437(std::string_view text) {
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    char32_t cp = extra == 0   ? lead
-                  : extra == 1 ? (lead & 0x1F)
-                  : extra == 2 ? (lead & 0x0F)
-                               : (lead & 0x07);
-    ++i;
-    for (int k = 0; k < extra && i < text.size(); ++k, ++i)
-      cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-    auto byte = UnicodeToCp437(cp);
+    const char32_t cp = NextUtf8(text, i);
+    const auto byte = cp == kNotUtf8 ? std::nullopt : UnicodeToCp437(cp);
     out += static_cast<char>(byte ? *byte : '?');
   }
   return out;

@@ -13,9 +13,16 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
 
 void AppendUtf8(std::string& out, char32_t cp);
+// What NextUtf8 gives for a byte that is not part of a UTF-8 sequence.
+inline constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
+// The character of `text` that begins at `i`, and `i` moved past it; kNotUtf8 for a byte that
+// does not begin a whole, shortest-form sequence (a stray continuation byte, a lead byte without
+// its continuation, an overlong or surrogate form), and `i` then moved past that one byte only.
+char32_t NextUtf8(std::string_view text, std::size_t& i);
 // Bytes of code page 437 as UTF-8 text.
 std::string Cp437ToUtf8(std::string_view bytes);
-// UTF-8 text as code page 437 bytes; characters without a glyph there become '?'.
+// UTF-8 text as code page 437 bytes; characters without a glyph there, and each byte that is not
+// part of a UTF-8 sequence, become '?'.
 std::string Utf8ToCp437(std::string_view text);
 
 // Upper-casing used for commands, answers and matching: a..z and the accented lower-case

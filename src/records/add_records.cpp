@@ -5,11 +5,13 @@
 #include "records/add_records.h"
 
 #include <cstdint>
+#include <functional>
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
 #include "platform/numbers.h"
 #include "ui/choice_dialog.h"
+#include "ui/forms/line_input.h"
 
 namespace songbin {
 
@@ -19,6 +21,7 @@ constexpr int kHintRow = 25;
 constexpr int kFormTop = 5, kFormBottom = 23;
 constexpr int kColonColumn = 15;  // ": " stands in columns 15 and 16; typing starts in 17
 constexpr std::size_t kValueLimit = 7;
+constexpr std::size_t kLineLength = 255;  // the greatest line typed; a field keeps its first 60
 constexpr int kToneHz = 100;
 constexpr double kToneTicks = 0.5;
 
@@ -46,7 +49,10 @@ void AskField(int field) {
   Print(FieldNames[field]);
   PrintRepeat(0, kColonColumn - 1 - static_cast<int>(FieldNames[field].size()));
   Print(": ");
-  RecordBuffer.SetField(field, LineInput());
+  // A Title that would mark its record empty cannot be typed: the record would be lost.
+  std::function<bool(const std::string&)> accepts;
+  if (field == kTitle) accepts = std::not_fn(TitleMarksEmpty);
+  RecordBuffer.SetField(field, EditedLineInput(kLineLength, std::move(accepts)));
 }
 
 bool HasQuote(int field) {

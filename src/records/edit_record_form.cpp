@@ -2,6 +2,8 @@
 // the old texts; a field left empty keeps its old text.
 #include "records/edit_record_form.h"
 
+#include <functional>
+
 #include "datafile/data_file.h"
 #include "platform/basic.h"
 #include "records/records_state.h"
@@ -30,7 +32,8 @@ bool Writable(const std::string& key) {
 
 }  // namespace
 
-void EditFieldLine(int row, int column, int limit) {
+void EditFieldLine(int row, int column, int limit,
+                   const std::function<bool(const std::string&)>& accepts) {
   TextScreen& s = Screen();
   for (;;) {
     EditLine.clear();
@@ -58,6 +61,10 @@ void EditFieldLine(int row, int column, int limit) {
       } else if (key == keys::kEnter) {
         if (EditLine.empty()) Tone(1400, 0.25);
       } else if (Writable(key)) {
+        if (accepts && !accepts(EditLine + key)) {
+          Beep();
+          continue;
+        }
         Print(key);
         EditLine += key;
       }
@@ -81,7 +88,10 @@ void EditRecordForm() {
   Color(11);
   for (int field = 0; field < kFieldCount; ++field) {
     const int row = 10 + field;
-    EditFieldLine(row, kFieldColumn, field == kValue ? kValueLimit : kTextLimit);
+    // A new Title that would mark the record empty cannot be typed: the record would be lost.
+    std::function<bool(const std::string&)> accepts;
+    if (field == kTitle) accepts = std::not_fn(TitleMarksEmpty);
+    EditFieldLine(row, kFieldColumn, field == kValue ? kValueLimit : kTextLimit, accepts);
     if (EditAborted == 1) {
       EditAborted = 0;
       DialogAnswer = "N";

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+
 namespace songbin {
 
 // Lets the user type a new text over each of the shown record's six fields in turn, then asks
@@ -6,8 +9,10 @@ namespace songbin {
 // the new texts are in EditedFields.
 void EditRecordForm();
 // Reads one field at (row, column): the text goes to EditLine, Esc sets EditAborted. The cursor
-// reaching `limit` wipes the field with the bell and starts it again.
-void EditFieldLine(int row, int column, int limit);
+// reaching `limit` wipes the field with the bell and starts it again. A character that would make
+// a text `accepts` refuses is not taken: the bell sounds instead.
+void EditFieldLine(int row, int column, int limit,
+                   const std::function<bool(const std::string&)>& accepts = {});
 // Writes the shown record back with the edited texts under CurrentRecordNumber and closes the
 // data file; the search then starts again from record 1. False, with nothing written and the file
 // left open, when another program changed the record since it was shown.

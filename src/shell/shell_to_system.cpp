@@ -1,6 +1,8 @@
 #include "shell/shell_to_system.h"
 
 #include "platform/basic.h"
+#include "platform/codepage.h"
+#include "platform/error.h"
 #include "shell/shell_state.h"
 
 namespace songbin {
@@ -10,8 +12,19 @@ void ShellToSystem() {
   ClearWindow();
   PrintLine("Type 'EXIT' to return to Program");
   Binding& system = M().binding;
+  const std::string shell = system.UserShell();
   system.Present(Screen(), true);
-  system.RunCommandInterpreter();
+  try {
+    system.RunCommandInterpreter(shell);
+  } catch (const SystemError& failure) {
+    // A SHELL that cannot be started must not close the user's database: the system's own
+    // interpreter stands in, and the line under the hand-over text says so.
+    if (shell == kStandInShell) throw;
+    PrintLine(Utf8ToCp437(shell) + " cannot be started (" + ErrorMessage(failure.code()) + "); " +
+              kStandInShell + " instead");
+    system.Present(Screen(), true);
+    system.RunCommandInterpreter(kStandInShell);
+  }
   system.ChangeDirectory(StartDrive);
   system.ChangeDirectory(StartDirectory);
 }

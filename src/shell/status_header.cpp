@@ -8,6 +8,9 @@ namespace songbin {
 namespace {
 
 constexpr unsigned char kDoubleLine = 205;
+// The current file's name stands in columns 15 to 28, so a blank stays before "Current mode: ".
+constexpr std::size_t kNameCells = 14;
+constexpr std::size_t kNameHead = 6, kNameTail = 5;
 constexpr unsigned char kSingleLine = 196;
 
 void FullRow(int row, unsigned char ch) {
@@ -16,6 +19,13 @@ void FullRow(int row, unsigned char ch) {
 }
 
 }  // namespace
+
+// A longer name keeps its first 6 and last 5 characters (where the extension is) with "..."
+// between them.
+std::string HeaderFileName(const std::string& name) {
+  if (name.size() <= kNameCells) return name;
+  return name.substr(0, kNameHead) + "..." + name.substr(name.size() - kNameTail);
+}
 
 void StatusHeader() {
   ViewPrintAll();
@@ -32,7 +42,7 @@ void StatusHeader() {
   Locate(3, 1);
   Print("Current file: ");
   Color(7);
-  Print(CurrentFileName);
+  Print(HeaderFileName(CurrentFileName));
   Color(15);
   Locate(3, 30);
   Print("Current mode: ");

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace songbin {
 
@@ -7,5 +8,8 @@ namespace songbin {
 // and an empty hint bar on row 25. Leaves the whole screen as the text window and the colours
 // black on light grey.
 void StatusHeader();
+// The current file's name as the header shows it: whole up to 14 characters, else shortened to
+// 14 (its start, "...", its end) so that it ends before column 29.
+std::string HeaderFileName(const std::string& name);
 
 }  // namespace songbin

@@ -269,11 +269,14 @@ void FileDialog::OnDriveChange(int index) {
   ShowPattern();
 }
 
+// Names on Linux often hold blanks: those inside the typed text are kept, those at its ends
+// dropped. A name with blanks that names no file leaves the list as it was (a beep), instead of
+// becoming a pattern that lists nothing.
 bool FileDialog::ApplyTypedName(const std::string& text) {
-  std::string where;
-  for (char c : Cp437ToUtf8(text))
-    if (c != ' ') where += c;
-  if (where.empty()) return false;
+  const std::string typed = Cp437ToUtf8(text);
+  const std::size_t first = typed.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  const std::string where = typed.substr(first, typed.find_last_not_of(' ') - first + 1);
   if (const auto dir = FindDirectory(fileDir_, where)) {
     PointFileList(*dir);
     return true;
@@ -282,8 +285,11 @@ bool FileDialog::ApplyTypedName(const std::string& text) {
   const std::string part = slash == std::string::npos ? std::string() : where.substr(0, slash);
   const auto dir = FindDirectory(fileDir_, slash == 0 ? "/" : part);
   if (!dir) return false;
+  const std::string name = where.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (!HasWildcard(name) && name.find(' ') != std::string::npos && ListFiles(*dir, name).empty())
+    return false;
   const std::string oldPattern = pattern_;
-  pattern_ = where.substr(slash == std::string::npos ? 0 : slash + 1);
+  pattern_ = name;
   try {
     PointFileList(*dir);
   } catch (const SystemError&) {

@@ -144,6 +144,110 @@ TEST_F(AddRecordsFlow, QuotesAndLongValuesAreRefusedWithABeepAndAskedAgainBelow)
             RecordBytes("Hi", "Artist", "1970", std::string(60, 's'), "LP", "1234567"));
 }
 
+// The prompts edit as a line input does; each case is typed as an Artist, which is stored as
+// the line stands at Enter.
+TEST_F(AddRecordsFlow, ThePromptsEditWithTheLineInputKeys) {
+  const std::string left = keys::Extended(keys::kScanLeft),
+                    right = keys::Extended(keys::kScanRight);
+  const std::string home = keys::Extended(keys::kScanHome), end = keys::Extended(keys::kScanEnd);
+  const std::string del = keys::Extended(keys::kScanDel), ins = keys::Extended(keys::kScanIns);
+  const struct {
+    std::vector<std::string> keys;  // after "abcdef"
+    std::string stored;
+  } cases[] = {
+      {{home, del, "Z"}, "Zbcdef"},
+      {{left, left, "x"}, "abcdxef"},
+      {{left, keys::kBackspace}, "abcdf"},
+      {{home, right, ins, "XY", end, "g"}, "aXYdefg"},  // overwriting, then adding at the end
+      {{keys::kEsc, "new"}, "new"},                     // Esc clears the line
+      {{home, keys::kBackspace, end, del}, "abcdef"},   // nothing before the start or past the end
+      {{keys::Extended(keys::kScanUp), keys::kTab, right}, "abcdef"},  // not editing keys
+  };
+  for (const auto& c : cases) {
+    script().Type("Title").Enter().Type("abcdef");
+    for (const std::string& key : c.keys) {
+      if (key.size() > 1 && key[0] != '\0')
+        script().Type(key);
+      else
+        script().Key(key);
+    }
+    script().Enter();
+    for (int field = 0; field < 4; ++field) script().Enter();
+  }
+  Quit();
+  Add();
+  std::string expected;
+  for (const auto& c : cases) expected += RecordBytes("Title", c.stored);
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"), expected);
+  EXPECT_EQ(script().bells, 0);
+}
+
+// A line that runs on over two rows is edited in place: inserting near its start moves the rest
+// along over the row's end, deleting pulls it back and blanks the cell it left.
+TEST_F(AddRecordsFlow, EditingALineThatRunsOnRedrawsBothRowsAndKeepsTheCursorOnItsCharacter) {
+  const std::string home = keys::Extended(keys::kScanHome);
+  script().Type(std::string(64, 'a') + "bc").Key(home).Type("XY");
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(s.RowText(0, 9), "Title         : XY" + std::string(62, 'a'));
+    EXPECT_EQ(s.RowText(0, 10), Padded("aabc"));
+    EXPECT_EQ(s.CursorRowOf(0), 9);
+    EXPECT_EQ(s.CursorColOf(0), 19);
+  });
+  script().Key(keys::Extended(keys::kScanDel)).Key(keys::Extended(keys::kScanEnd));
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(s.RowText(0, 9), "Title         : XY" + std::string(62, 'a'));
+    EXPECT_EQ(s.RowText(0, 10), Padded("abc"));
+    EXPECT_EQ(s.CursorRowOf(0), 10);
+    EXPECT_EQ(s.CursorColOf(0), 4);
+  });
+  script().Key(keys::kEsc).Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(s.RowText(0, 9), Padded("Title         : "));
+    EXPECT_EQ(s.RowText(0, 10), std::string(80, ' '));
+    EXPECT_EQ(s.CursorColOf(0), 17);
+  });
+  Quit();
+  Add();
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"), "");
+}
+
+// At the window's bottom a line that runs on scrolls the window, and editing it afterwards finds
+// its characters where they now stand.
+TEST_F(AddRecordsFlow, ALineThatScrollsTheWindowIsEditedWhereItNowStands) {
+  for (int refused = 0; refused < 14; ++refused) script().Type("\"").Enter();  // to row 23
+  script().Type(std::string(64, 'a') + "b").Key(keys::Extended(keys::kScanHome)).Type("Z");
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(s.RowText(0, 22), "Title         : Z" + std::string(63, 'a'));
+    EXPECT_EQ(s.RowText(0, 23), Padded("ab"));
+    EXPECT_EQ(s.CursorRowOf(0), 22);
+    EXPECT_EQ(s.CursorColOf(0), 18);
+  });
+  script().Enter();
+  for (int field = 0; field < 5; ++field) script().Enter();
+  Quit();
+  Add();
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"), RecordBytes("Z" + std::string(59, 'a')));
+}
+
+// A Title whose first character after its blanks is the mark of a removed record would be stored
+// and then never shown again: the mark is refused there with the bell, as it is in an edit, and a
+// deletion that would bring it to the front is refused too. Elsewhere it is taken.
+TEST_F(AddRecordsFlow, TheRemovedRecordsMarkCannotBeginATitle) {
+  script().Type("\u25A0  \u25A0x\u25A0").Checkpoint([this](const TextScreen& s) {
+    EXPECT_EQ(script().bells, 2);
+    EXPECT_EQ(Text(s, 0, 9, 1, 80), "Title         :   x\u25A0" + std::string(60, ' '));
+  });
+  script().Key(keys::Extended(keys::kScanLeft)).Key(keys::kBackspace);  // "  " + mark
+  script().Checkpoint([this](const TextScreen& s) {
+    EXPECT_EQ(script().bells, 3);
+    EXPECT_EQ(Text(s, 0, 9, 1, 80), "Title         :   x\u25A0" + std::string(60, ' '));
+  });
+  script().Enter().Type("\u25A0 artist").Enter();
+  for (int field = 0; field < 4; ++field) script().Enter();
+  Quit();
+  Add();
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"), RecordBytes("  x\xFE", "\xFE artist"));
+}
+
 TEST_F(AddRecordsFlow, ATitleOfBlanksAsksToQuitAndNoStartsOverAtTheSameSlot) {
   // Records 3 and 5 of 6 are empty. Leaving the first form makes no difference to where the next
   // record goes: the scan starts again from where this record's scan began.

@@ -94,19 +94,20 @@ TEST_F(CreateDataFileFlow, ExistingFileIsOpenedWithAllItsRecordsWhateverTheCaseO
   EXPECT_EQ(files, 1);
 }
 
-TEST_F(CreateDataFileFlow, EnterAloneOrCancelMakesTheDefaultCurrent) {
-  for (bool cancel : {false, true}) {
+// Blanks alone are no name: they count as Enter alone.
+TEST_F(CreateDataFileFlow, EnterAloneBlanksAloneOrCancelMakeTheDefaultCurrent) {
+  for (const char* typed : {"", "   ", "rock.dat\x1b"}) {
+    SCOPED_TRACE(typed);
     CurrentFile = CurrentFileName = "OTHER.DAT";
-    if (cancel) {
-      script().Type("rock.dat").Esc();
-    } else {
-      script().Enter();
-    }
+    script().Type(typed);
+    if (typed[0] == '\0' || typed[0] == ' ') script().Enter();
     Create();
     EXPECT_EQ(CurrentFileName, "MUSIC1.DAT");
     EXPECT_EQ(CurrentFile, "MUSIC1.DAT");
+    EXPECT_EQ(script().bells, 0);
   }
   EXPECT_FALSE(fs::exists(dir() / "ROCK.DAT"));
+  EXPECT_TRUE(fs::exists(dir() / "MUSIC1.DAT"));
 }
 
 TEST_F(CreateDataFileFlow, FileAboveTheCapacityIsRefusedAndTheDefaultBecomesCurrent) {
@@ -125,20 +126,49 @@ TEST_F(CreateDataFileFlow, FileAboveTheCapacityIsRefusedAndTheDefaultBecomesCurr
   EXPECT_EQ(fs::file_size(dir() / "OVER.DAT"), 32001u * 360u);  // left as it was
 }
 
-TEST_F(CreateDataFileFlow, RefusedNameIsReportedAndStaysCurrent) {
-  script().Type("no/x.dat").Enter();  // a directory that does not exist
+// A name the file system refuses is reported, and the file current before stays current: the
+// refused name never becomes the one the next operation opens.
+TEST_F(CreateDataFileFlow, AReportedFailureLeavesTheFileBeforeCurrent) {
+  WriteFile("ROCK.DAT", RecordsBytes(2));
+  script().Type("rock.dat").Enter();
+  Create();
+  const struct {
+    const char* typed;
+    ErrorCode injected;  // 0: the real file system's refusal
+    const char* message;
+  } cases[] = {
+      {".", 0, "Error! Bad file mode/name"},            // a directory
+      {"nodir/x.dat", 0, "Error! Bad file mode/name"},  // a directory that does not exist
+      {"ok.dat", codes::kBadFileName, "Error! Bad file mode/name"},
+      {"ok.dat", codes::kInputPastEnd, "Error! File Corrupted"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    if (c.injected != 0) script().FailFile(FileOp::kOpen, c.injected);
+    script().Type(c.typed).Enter();
+    ExpectMessage(c.message, "e4");
+    Create();
+    EXPECT_EQ(CurrentFileName, "ROCK.DAT");
+    EXPECT_EQ(CurrentFile, "ROCK.DAT");
+  }
+  EXPECT_FALSE(fs::exists(dir() / "OK.DAT"));
+  EXPECT_EQ(ReadFile("ROCK.DAT"), RecordsBytes(2));
+}
+
+// After the report the header shows the file before, and ADD stores into it.
+TEST_F(CreateDataFileFlow, AfterAReportedFailureTheHeaderShowsTheFileBeforeAndAddUsesIt) {
+  script().Type("5").Enter().Type("rock.dat").Enter();
+  script().Type("5").Enter().Type("nodir/x.dat").Enter();
   ExpectMessage("Error! Bad file mode/name", "e4");
-  Create();
-  EXPECT_EQ(CurrentFileName, "NO/X.DAT");
-  script().FailFile(FileOp::kOpen, codes::kBadFileName);
-  script().Type("ok.dat").Enter();
-  ExpectMessage("Error! Bad file mode/name", "e4");
-  Create();
-  EXPECT_EQ(CurrentFileName, "OK.DAT");
-  script().FailFile(FileOp::kOpen, codes::kInputPastEnd);
-  script().Type("ok.dat").Enter();
-  ExpectMessage("Error! File Corrupted", "e4");
-  Create();
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(Text(s, s.ShownPage(), 3, 1, 29), "Current file: ROCK.DAT       ");
+  });
+  script().Type("1").Enter().Type("Abbey Road").Enter();
+  for (int field = 0; field < 5; ++field) script().Enter();
+  script().Enter().Type("y");
+  script().Type("8").Enter().Type("y");
+  EXPECT_EQ(RunProgram(), 0) << fatalReport();
+  EXPECT_EQ(ReadFile("ROCK.DAT"), RecordBytes("Abbey Road"));
 }
 
 TEST_F(CreateDataFileFlow, OtherFailureEndsTheProgramWithTheFatalReport) {

@@ -167,6 +167,41 @@ TEST_F(GetfileFlow, MissingNameBecomesThePatternAndTheDialogStays) {
   EXPECT_EQ(script().bells, 0);
 }
 
+// Names with blanks are typed as they are (blanks at the ends dropped); one that names no file
+// leaves the list as it was, with a beep.
+TEST_F(GetfileFlow, ATypedNameWithBlanksOpensThatFile) {
+  WriteFile("with space.dat", "");
+  script().Type("  with space.dat ").Enter();
+  Run();
+  EXPECT_EQ(FileChosen, -1);
+  EXPECT_EQ(current, here + "/with space.dat");
+
+  script().Type("no such.dat").Enter();
+  Expect([](const Shown& shown) {
+    const std::vector<std::string> all = {"MUSIC1.DAT", "notes.txt", "rock.dat", "with space.dat"};
+    EXPECT_EQ(shown.files, all);
+    EXPECT_EQ(shown.text, "NO SUCH.DAT");
+  });
+  script().Esc();
+  Run();
+  EXPECT_EQ(FileChosen, 0);
+  EXPECT_EQ(script().bells, 1);
+}
+
+// A name that is not UTF-8 shows each broken byte as one "?" and loses nothing else; picking it
+// opens the file of exactly that name.
+TEST_F(GetfileFlow, ANameThatIsNotUtf8ShowsEachBrokenByteAsOneQuestionMark) {
+  WriteFile("latin\xE9.dat", "");
+  Expect([](const Shown& shown) {
+    const std::vector<std::string> all = {"latin?.dat", "MUSIC1.DAT", "notes.txt", "rock.dat"};
+    EXPECT_EQ(shown.files, all);
+  });
+  script().Click(FileRow(0), kFileFirst).Enter();
+  Run();
+  EXPECT_EQ(FileChosen, -1);
+  EXPECT_EQ(current, here + "/latin\xE9.dat");
+}
+
 TEST_F(GetfileFlow, PatternShowsOnlyMatchingFilesAndIsKeptIntoSubdirectories) {
   script().Type("*.dat").Enter();
   Expect([](const Shown& shown) {

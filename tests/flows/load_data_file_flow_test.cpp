@@ -1,6 +1,8 @@
 // Loading a data file: the mode field, the dialog, the name shown after the last separator, a
 // cancel that keeps the file before, the capacity, and the recovery of OpenChosenFile.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -84,7 +86,9 @@ TEST_F(LoadDataFileFlow, CapacityAcceptsThirtyTwoThousandRecordsAndRefusesOneMor
   EXPECT_EQ(CurrentFileName, "MUSIC1.DAT");
 }
 
-TEST_F(LoadDataFileFlow, FailuresOfTheChosenFileAreReportedAndItStaysCurrent) {
+// A chosen file that cannot be opened is reported, and the file current before stays current:
+// the next operation does not meet the refused one.
+TEST_F(LoadDataFileFlow, AReportedFailureLeavesTheFileBeforeCurrent) {
   struct Case {
     ErrorCode code;
     const char* message;
@@ -93,13 +97,67 @@ TEST_F(LoadDataFileFlow, FailuresOfTheChosenFileAreReportedAndItStaysCurrent) {
                         Case{codes::kInputPastEnd, "Error! File Corrupted"},
                         Case{codes::kPermissionDenied, "Error! Bad file mode/name"}}) {
     SCOPED_TRACE(c.code);
+    CurrentFile = CurrentFileName = "MUSIC1.DAT";
     script().FailFile(FileOp::kOpen, c.code, 1, "ROCK");
     script().Type("rock.dat").Enter();
     ExpectMessage(c.message, "e4");
     Load();
-    EXPECT_EQ(CurrentFile, here + "/ROCK.DAT");
-    EXPECT_EQ(CurrentFileName, "ROCK.DAT");
+    EXPECT_EQ(CurrentFile, "MUSIC1.DAT");
+    EXPECT_EQ(CurrentFileName, "MUSIC1.DAT");
   }
+}
+
+// The same with the real file system: a device typed by its path, and a file whose directory
+// was removed after the dialog listed it.
+TEST_F(LoadDataFileFlow, ADeviceOrAFileWhoseDirectoryWentIsReportedAndTheFileBeforeStays) {
+  script().Type("rock.dat").Enter();
+  Load();
+  script().Type("/dev/null").Enter();
+  ExpectMessage("Error! Bad file mode/name", "e4");
+  Load();
+  EXPECT_EQ(CurrentFile, here + "/ROCK.DAT");
+  EXPECT_EQ(CurrentFileName, "ROCK.DAT");
+
+  fs::create_directory(dir() / "gone");
+  WriteFile("gone/JAZZ.DAT", "");
+  script().Type("gone").Enter().Click(11, 12);  // the dialog lists the directory; the file picked
+  script().Checkpoint([this](const TextScreen& s) {
+    EXPECT_EQ(Text(s, s.ShownPage(), 7, 24, 31), "JAZZ.DAT");
+    fs::remove_all(dir() / "gone");
+  });
+  script().Enter();
+  ExpectMessage("Error! Bad file mode/name", "e4");
+  Load();
+  EXPECT_EQ(CurrentFile, here + "/ROCK.DAT");
+  EXPECT_EQ(CurrentFileName, "ROCK.DAT");
+}
+
+// A file listed in a directory that the user may then no longer read, with a real user.
+TEST_F(LoadDataFileFlow, AFileInADirectoryTheUserMayNotReadIsReportedAndTheFileBeforeStays) {
+  fs::create_directory(dir() / "shut");
+  WriteFile("shut/JAZZ.DAT", "");
+  fs::permissions(dir(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown((dir() / "shut").c_str(), 65534, 65534), 0);
+  }
+  const auto loadAsAUser = [this] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+    CurrentFile = here + "/ROCK.DAT";
+    CurrentFileName = "ROCK.DAT";
+    script().Type("shut").Enter().Click(11, 12);
+    script().Checkpoint([this](const TextScreen&) {
+      if (chmod((dir() / "shut").c_str(), 0) != 0) _exit(2);
+    });
+    script().Enter();
+    script().Checkpoint([](const TextScreen& s) {
+      if (Text(s, s.ShownPage(), 11, 28, 52) != "Error! Bad file mode/name") _exit(3);
+    });
+    script().Enter();
+    LoadDataFile();
+    _exit(CurrentFile == here + "/ROCK.DAT" && CurrentFileName == "ROCK.DAT" ? 0 : 4);
+  };
+  EXPECT_EXIT(loadAsAUser(), ::testing::ExitedWithCode(0), "");
+  chmod((dir() / "shut").c_str(), 0755);
 }
 
 TEST_F(LoadDataFileFlow, OtherFailureEndsTheProgramWithTheFatalReport) {

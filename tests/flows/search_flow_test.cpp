@@ -383,6 +383,26 @@ TEST_F(SearchFlow, F10InTheBrowserPrintsTheShownRecordWithFullFieldsAndTheBrowse
                                   "\n Value        : " + FieldBytes(kBlue.value) + "\n");
 }
 
+// The printer's message covers the browser; closing it puts back all it covered, the hint bar
+// with "[F10] to print current record" included.
+TEST_F(SearchFlow, AfterThePrinterMessageTheF10HintIsBackOnRow25) {
+  WriteItems({kAbbey});
+  script().FailPrinter(codes::kOutOfPaper);
+  Search(1, "");
+  script().Key(keys::Extended(keys::kScanF10)).Advance(0);
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(Text(s, s.ShownPage(), 11, 28, 52), "Error! Printer not ready ");
+  });
+  Answer(keys::kEnter);
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(s.ShownPage(), 0);
+    EXPECT_EQ(s.RowText(0, 25), Padded("                         [F10] to print current record"));
+    EXPECT_EQ(s.RowColours(0, 25), Repeated("07", 80));
+  });
+  Command("q");
+  Run();
+}
+
 TEST_F(SearchFlow, F10WithAFailingPrinterWhileRemoveEntryWaitsGivesTheQuestionBackAsItWas) {
   WriteItems({kAbbey});
   script().FailPrinter(codes::kOutOfPaper);
@@ -564,6 +584,26 @@ TEST_F(SearchFlow, FieldLimitsWipeTheFieldWithTheBellAndBackspaceStopsAtItsStart
   Command("q");
   Run();
   EXPECT_EQ(ReadFile("MUSIC1.DAT"), RecordBytes("Shor", "Tabbed", "1969", "Rock", "LP", "\"5\""));
+}
+
+// A new Title beginning with the mark of a removed record would lose the record: the mark is not
+// taken there (the bell instead), but anywhere else in the Title, or in another field, it is.
+TEST_F(SearchFlow, TheRemovedRecordsMarkIsRefusedAtTheStartOfANewTitle) {
+  WriteItems({kAbbey});
+  Search(1, "");
+  Command("e");
+  script().Type("\u25A0  \u25A0").Checkpoint([this](const TextScreen& s) {
+    EXPECT_EQ(script().bells, 2);
+    EXPECT_EQ(Text(s, 0, 10, 17, 20), "  be") << "the old text shows after the two blanks";
+    EXPECT_EQ(s.CursorColOf(0), 19);
+  });
+  script().Type("x\u25A0").Enter().Type("\u25A0").Enter();
+  for (int i = 0; i < 4; ++i) script().Enter();
+  Answer("y");
+  script().Checkpoint([](const TextScreen&) {});
+  Command("q");
+  Run();
+  EXPECT_EQ(ReadFile("MUSIC1.DAT"), RecordBytes("  x\xFE", "\xFE", "1969", "Rock", "LP", "25.00"));
 }
 
 TEST_F(SearchFlow, F10DuringAnEditPrintsTheRecordAsReadAndTypingGoesOnInPlace) {

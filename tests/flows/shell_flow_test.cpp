@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flows/screen_checks.h"
+#include "platform/error.h"
 #include "shell/shell_state.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
@@ -81,8 +82,49 @@ TEST_F(ShellFlow, AfterCdElsewhereTheProgramStillUsesTheDataFileOfItsStartDirect
   EXPECT_EQ(StartDirectory, start.string());
 }
 
-TEST_F(ShellFlow, AnInterpreterThatCannotStartEndsWithTheFatalReport) {
-  script().shellFailure = codes::kPathNotFound;
+// A SHELL that cannot be started must not close the database: /bin/sh starts instead, and the
+// line under the hand-over text says why.
+class ShellStandIn : public ShellFlow {
+ protected:
+  void Expect(const std::string& shell, ErrorCode code, const std::string& notice) {
+    script().userShell = shell;
+    script().shellFailures[shell] = code;
+    std::string line1, line2;
+    int cursorRow = 0;
+    script().shellSession = [&] {
+      const TextScreen& s = *script().lastScreen;
+      line1 = s.RowText(s.ShownPage(), 1);
+      line2 = s.RowText(s.ShownPage(), 2);
+      cursorRow = s.CursorRowOf(s.ShownPage());
+    };
+    PickShell();
+    QuitByKeys();
+    EXPECT_EQ(RunProgram(), 0) << fatalReport();
+    const std::vector<std::string> started = {shell, "/bin/sh"};
+    EXPECT_EQ(script().shellsStarted, started);
+    EXPECT_EQ(line1, "Type 'EXIT' to return to Program" + std::string(48, ' '));
+    EXPECT_EQ(line2, notice + std::string(80 - notice.size(), ' '));
+    EXPECT_EQ(cursorRow, 3);
+    const std::vector<std::string> changes = {StartDrive, StartDirectory};
+    EXPECT_EQ(script().directoryChanges, changes);
+  }
+};
+
+TEST_F(ShellStandIn, AShellThatDoesNotExist) {
+  Expect("/nonexistent/shell", codes::kPathNotFound,
+         "/nonexistent/shell cannot be started (Path not found); /bin/sh instead");
+}
+
+TEST_F(ShellStandIn, AShellThatIsADirectory) {
+  Expect("/tmp", codes::kPermissionDenied,
+         "/tmp cannot be started (Permission denied); /bin/sh instead");
+}
+
+// When /bin/sh itself cannot start there is nothing left to stand in: the fatal report.
+TEST_F(ShellFlow, ABinShThatCannotStartEndsWithTheFatalReport) {
+  script().userShell = "/bin/zsh-missing";
+  script().shellFailures["/bin/zsh-missing"] = codes::kPathNotFound;
+  script().shellFailures["/bin/sh"] = codes::kPathNotFound;
   PickShell();
   EXPECT_EQ(RunProgram(), 1);
   EXPECT_EQ(fatalReport(), "songbin: Path not found (error 76) while starting the shell /bin/sh\n");

@@ -1,15 +1,28 @@
-# A shell that cannot start ends the program with the fatal report, the terminal given back.
+# A SHELL that cannot be started (a name that does not exist, a directory) gives way to /bin/sh,
+# which the line under the hand-over text announces; EXIT there returns to the program, which
+# goes on with its data file.
 source "$(dirname "$0")/lib.sh" "$1"
 
-RUN_ENV="SHELL=/no/such/shell"
-start_songbin tmux-256color
-to_main_menu
-keys 6 Enter
-status=$(wait_exit)
-[ "$status" = 1 ] || fail "exit status $status"
-report=$(cat "$WORK/stderr")
-[ "$report" = "songbin: Path not found (error 76) while starting the shell /no/such/shell" ] ||
-  fail "report: $report"
-wait_for 'shell-back$'
-expect_terminal_given_back
+for shell in /no/such/shell /tmp; do
+  user="$WORK/user"
+  mkdir -p "$user"
+  echo "PS1='stand-in\$ '" >"$user/.shrc"
+  RUN_ENV="SHELL=$shell HOME=$user ENV=$user/.shrc"
+  start_songbin tmux-256color
+  to_main_menu
+  keys 6 Enter
+  wait_for 'stand-in$ '
+  expect_text 1 1 "Type 'EXIT' to return to Program"
+  row=$(row_text 2)
+  case $row in
+    "$shell cannot be started ("*"); /bin/sh instead"*) ;;
+    *) fail "line 2 for $shell: $row" ;;
+  esac
+  keys EXIT Enter
+  wait_for "Main Menu"
+  expect_text 3 30 "Current mode: MAIN   "
+  quit_songbin
+  tm kill-server 2>/dev/null || true
+done
+[ ! -s "$WORK/stderr" ] || fail "stderr: $(cat "$WORK/stderr")"
 echo "shell that cannot start: ok"

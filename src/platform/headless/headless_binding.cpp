@@ -50,7 +50,7 @@ Directories& HeadlessBinding::Dirs() {
   return *dirs_;
 }
 
-void HeadlessBinding::RunCommandInterpreter() {
+void HeadlessBinding::RunCommandInterpreter(const std::string& /*shell*/) {
   throw SystemError(codes::kDeviceUnavailable, "starting a shell without a terminal");
 }
 

@@ -32,7 +32,8 @@ class HeadlessBinding final : public Binding {
   // A command stays where it was started and runs no interpreter.
   std::string DriveOf(const std::string&) override { return "/"; }
   void ChangeDirectory(const std::string&) override {}
-  void RunCommandInterpreter() override;
+  std::string UserShell() override { return kStandInShell; }
+  void RunCommandInterpreter(const std::string& shell) override;
 
  private:
   FileSystem& files_;

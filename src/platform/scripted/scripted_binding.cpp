@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/codepage.h"
+#include "platform/codepage_translit.h"
 #include "platform/current_directory.h"
 
 namespace songbin {
@@ -137,8 +138,27 @@ ScriptedBinding& ScriptedBinding::KeyFirst(std::string key) {
   return *this;
 }
 
+// As the terminal does: a character code page 437 lacks is typed as its stand-in, and one that
+// has none (or a byte that is not UTF-8) is refused with the bell.
 ScriptedBinding& ScriptedBinding::Type(std::string_view text) {
-  for (char ch : Utf8ToCp437(text)) Key(std::string(1, ch));
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char32_t cp = NextUtf8(text, i);
+    std::optional<std::string> bytes;
+    if (cp < 0x20) {
+      bytes = std::string(1, static_cast<char>(cp));  // a control key (Esc, Tab, Enter)
+    } else if (cp != kNotUtf8) {
+      if (const auto byte = UnicodeToCp437(cp))
+        bytes = std::string(1, static_cast<char>(*byte));
+      else
+        bytes = TypedStandIn(cp);
+    }
+    if (!bytes) {
+      Push({Step::Kind::kRefused, {}, 0, {}});
+      continue;
+    }
+    for (char ch : *bytes) Key(std::string(1, ch));
+  }
   return *this;
 }
 
@@ -282,6 +302,9 @@ std::optional<InputEvent> ScriptedBinding::NextEvent(int timeoutMs) {
       case Step::Kind::kAdvance:
         nowMs_ += step.ms;
         return std::nullopt;
+      case Step::Kind::kRefused:
+        Bell();
+        continue;
       case Step::Kind::kEvent:
         dryPolls_ = 0;
         return step.event;
@@ -339,9 +362,12 @@ void ScriptedBinding::ChangeDirectory(const std::string& directory) {
   ChangeWorkingDirectory(directory);
 }
 
-void ScriptedBinding::RunCommandInterpreter() {
+void ScriptedBinding::RunCommandInterpreter(const std::string& shell) {
+  shellsStarted.push_back(shell);
+  const auto failing = shellFailures.find(shell);
+  const ErrorCode failure = failing != shellFailures.end() ? failing->second : shellFailure;
+  if (failure != 0) throw SystemError(failure, "starting the shell " + shell);
   ++shellRuns;
-  if (shellFailure != 0) throw SystemError(shellFailure, "starting the shell /bin/sh");
   if (shellSession) shellSession();
 }
 

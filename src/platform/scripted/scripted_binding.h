@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -36,7 +37,8 @@ class ScriptedBinding : public Binding {
 
   // ---- the script ----
   ScriptedBinding& Key(std::string key);
-  // One key per character of UTF-8 text, as code page 437 bytes.
+  // One key per character of UTF-8 text, as code page 437 bytes; a character code page 437 lacks
+  // as the keys of its stand-in, or, with none, refused with the bell as the terminal does.
   ScriptedBinding& Type(std::string_view text);
   ScriptedBinding& Enter();
   ScriptedBinding& Esc();
@@ -81,8 +83,11 @@ class ScriptedBinding : public Binding {
   // The command interpreter: what the user does in it (run when it starts), or a code it fails
   // to start with. Each run is counted, and the directory changes the program asks for recorded.
   std::function<void()> shellSession;
-  ErrorCode shellFailure = 0;
+  std::string userShell = kStandInShell;           // $SHELL as the program reads it
+  ErrorCode shellFailure = 0;                      // every shell fails to start with it
+  std::map<std::string, ErrorCode> shellFailures;  // this shell fails to start with it
   int shellRuns = 0;
+  std::vector<std::string> shellsStarted;  // each shell the program tried to start
   std::vector<std::string> directoryChanges;
   // Called at every Present, with whether the program is about to wait or pause.
   std::function<void(const TextScreen&, bool waiting)> onPresent;
@@ -126,7 +131,8 @@ class ScriptedBinding : public Binding {
   // currentDirectory stands in for the real one, to it.
   std::string DriveOf(const std::string& directory) override;
   void ChangeDirectory(const std::string& directory) override;
-  void RunCommandInterpreter() override;
+  std::string UserShell() override { return userShell; }
+  void RunCommandInterpreter(const std::string& shell) override;
 
   // Used by the captured printer and the faulty files.
   struct Fault {
@@ -142,7 +148,7 @@ class ScriptedBinding : public Binding {
 
  private:
   struct Step {
-    enum class Kind { kEvent, kAdvance, kCheck } kind;
+    enum class Kind { kEvent, kAdvance, kCheck, kRefused } kind;
     InputEvent event;
     int ms = 0;
     Check check;

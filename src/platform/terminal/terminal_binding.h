@@ -46,7 +46,8 @@ class TerminalBinding final : public Binding {
   // terminal_shell.cpp
   std::string DriveOf(const std::string& directory) override;
   void ChangeDirectory(const std::string& directory) override;
-  void RunCommandInterpreter() override;
+  std::string UserShell() override;
+  void RunCommandInterpreter(const std::string& shell) override;
 
   // Mouse tracking off, cursor shape reset, ncurses ended. A later Present or NextEvent takes
   // the terminal back.

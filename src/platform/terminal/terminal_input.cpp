@@ -1,6 +1,6 @@
 // Keys and mouse reports from ncurses, as PC input events. Bytes are read one at a time and put
-// together as UTF-8 here, so a byte that is not UTF-8 is refused like a character code page 437
-// cannot hold, and the keys after it come through.
+// together as UTF-8 here, so a byte that is not UTF-8 is refused like a character that has no
+// likeness in code page 437, and the keys after it come through.
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "platform/codepage_translit.h"
 #include "platform/terminal/key_map.h"
 #include "platform/terminal/mouse_map.h"
 #include "platform/terminal/terminal_binding.h"
@@ -56,7 +57,16 @@ std::optional<InputEvent> TerminalBinding::ReadOne(int waitMs) {
     event.key = std::move(*key);
     return event;
   }
-  // A character code page 437 cannot hold is refused, never stored as something else.
+  // A character code page 437 cannot hold is typed as its stand-in (the one an import gives it),
+  // each byte a key; one with no likeness at all is refused.
+  if (const auto standIn = TypedStandIn(*step.character)) {
+    for (char ch : *standIn) {
+      InputEvent event;
+      event.key = std::string(1, ch);
+      queue_.push_back(std::move(event));
+    }
+    return std::nullopt;
+  }
   Bell();
   return std::nullopt;
 }

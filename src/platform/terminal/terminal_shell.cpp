@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/command_interpreter.h"
 #include "platform/current_directory.h"
+#include "platform/error.h"
 #include "platform/terminal/terminal_binding.h"
 
 namespace songbin {
@@ -29,14 +30,23 @@ std::string TerminalBinding::HandOverText() const {
   return text;
 }
 
-void TerminalBinding::RunCommandInterpreter() {
+std::string TerminalBinding::UserShell() {
+  return songbin::UserShell();
+}
+
+void TerminalBinding::RunCommandInterpreter(const std::string& shell) {
   Restore();
   // Off the program's screen, the interpreter starts on a cleared one under the same lines.
   WriteRaw(clearScreen_ + HandOverText());
   // The interpreter writes its prompt and errors on the terminal even when the program's own
   // error stream goes elsewhere.
-  RunInteractiveShell(UserShell(), {STDIN_FILENO, STDOUT_FILENO,
-                                    isatty(STDERR_FILENO) ? STDERR_FILENO : STDOUT_FILENO});
+  try {
+    RunInteractiveShell(shell, {STDIN_FILENO, STDOUT_FILENO,
+                                isatty(STDERR_FILENO) ? STDERR_FILENO : STDOUT_FILENO});
+  } catch (const SystemError&) {
+    TakeBack();  // the program goes on, or reports the failure on a terminal it restores
+    throw;
+  }
   TakeBack();
   // A terminal resized meanwhile told the interpreter, which held the foreground, not us.
   FollowTerminalSize();

@@ -76,5 +76,24 @@ TEST(CodePageTest, BoxCharactersShowAsTheirGlyphs) {
   EXPECT_EQ(Cp437ToUtf8("\x10\x11\x18\x19\xDB\xDC\xDF"), "►◄↑↓█▄▀");
 }
 
+// A name that is not UTF-8 (a file name from elsewhere) loses nothing but its broken bytes: each
+// becomes one "?".
+TEST(CodePageTest, EachByteThatIsNotUtf8BecomesOneQuestionMark) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"latin\xE9.dat", "latin?.dat"},  // a lead byte without its continuation
+      {"\xE9\x80z", "??z"},             // the continuation it did get is stray
+      {"a\x80\xBF"
+       "b",
+       "a??b"},                                      // stray continuation bytes
+      {"\xC0\xAF\xED\xA0\x80", "?????"},             // overlong and surrogate forms
+      {"\xF5\xFF", "??"},                            // bytes that never begin a character
+      {"caf\xC3\xA9 \xE2\x96\xA0", "caf\x82 \xFE"},  // whole sequences are characters
+      {"\xE6\x97\xA5", "?"},                         // one whole character code page 437 lacks
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8ToCp437(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace songbin

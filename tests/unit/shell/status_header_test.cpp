@@ -72,5 +72,29 @@ TEST_F(StatusHeaderTest, ATwelveCharacterNameEndsAtColumn26) {
   EXPECT_EQ(Text(screen(), 0, 3, 1, 30), "Current file: ROCK.DAT       C");
 }
 
+// A long name would run over "Current mode: " (and past the row): it is shortened to end before
+// column 29, keeping its start and its extension; the name itself is unchanged.
+TEST_F(StatusHeaderTest, ALongFileNameIsShortenedToEndBeforeColumn29) {
+  const struct {
+    std::string name, shown;
+  } cases[] = {
+      {"ROCK.DAT", "ROCK.DAT"},
+      {"ABCDEFGHIJ.DAT", "ABCDEFGHIJ.DAT"},  // 14 characters fit
+      {"ABCDEFGHIJK.DAT", "ABCDEF...K.DAT"},
+      {"MY_COLLECTION_2024.DAT", "MY_COL...4.DAT"},
+      {std::string(250, 'N') + ".DAT", "NNNNNN...N.DAT"},
+  };
+  for (const auto& c : cases) {
+    CurrentFileName = c.name;
+    StatusHeader();
+    const std::string shown = c.shown + std::string(15 - c.shown.size(), ' ');
+    EXPECT_EQ(screen().RowText(0, 3),
+              "Current file: " + shown + "Current mode:            Current time: 13:45:30    ")
+        << c.name;
+    EXPECT_EQ(screen().RowText(0, 5), std::string(80, ' ')) << c.name;
+    EXPECT_EQ(CurrentFileName, c.name);
+  }
+}
+
 }  // namespace
 }  // namespace songbin::testing

@@ -1,15 +1,14 @@
 // Composition of Latin letters with combining marks, from a table of our own.
-#include "csv/compose.h"
+#include "platform/compose.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
 
-#include "csv/text_convert.h"
 #include "platform/codepage.h"
 
-namespace songbin::csv {
+namespace songbin {
 
 namespace {
 
@@ -20,7 +19,7 @@ struct Pair {
 };
 
 constexpr Pair kPairs[] = {
-#include "csv/compose_table.inc"
+#include "platform/compose_table.inc"
 };
 
 // The combining marks the table composes lie in these blocks.
@@ -52,9 +51,10 @@ std::string Composed(std::string_view utf8) {
   std::size_t lastAt = 0;  // where it starts in `out`
   std::size_t i = 0;
   while (i < utf8.size()) {
-    char32_t cp;
-    const std::size_t length = Utf8CharAt(utf8, i, cp);
-    if (length == 0) {
+    std::size_t next = i;
+    const char32_t cp = NextUtf8(utf8, next);
+    const std::size_t length = next - i;
+    if (cp == kNotUtf8) {
       out += utf8[i++];
       last = 0;
       continue;
@@ -76,4 +76,4 @@ std::string Composed(std::string_view utf8) {
   return out;
 }
 
-}  // namespace songbin::csv
+}  // namespace songbin

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace songbin::csv {
+namespace songbin {
 
 // The composed character of `base` and `mark`, or 0 when there is none.
 char32_t ComposedPair(char32_t base, char32_t mark);
@@ -13,4 +13,4 @@ char32_t ComposedPair(char32_t base, char32_t mark);
 // UTF-8 text with each such pair composed; bytes that are not UTF-8 are kept as they are.
 std::string Composed(std::string_view utf8);
 
-}  // namespace songbin::csv
+}  // namespace songbin
