@@ -82,6 +82,13 @@ std::string ShapeEscape(int shape) {
   return out == nullptr ? std::string() : std::string(out);
 }
 
+// SONGBIN_COLOURS=theme keeps the terminal's own 16 colours (as its theme draws them) where the
+// terminal has 256 colours or RGB ones.
+bool KeepThemeColours() {
+  const char* setting = std::getenv("SONGBIN_COLOURS");
+  return setting != nullptr && std::strcmp(setting, "theme") == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Binding> MakeTerminalBinding(std::string& error) {
@@ -187,18 +194,24 @@ void TerminalBinding::SetUpModes() {
   if (pointerPresent_) WriteRaw("\x1b[?1002h");
 }
 
+// Every PC colour pair gets a pair of its own; none is drawn with the terminal's default colours,
+// which may be dark on light, and erasing paints light grey on black too.
 void TerminalBinding::SetUpColours() {
   if (!has_colors() || start_color() != OK) return;
-  palette_ = PaletteFor(COLORS, COLOR_PAIRS);
+  palette_ = PaletteFor(COLORS, COLOR_PAIRS, KeepThemeColours());
   if (palette_ == Palette::kMono) return;
-  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  const int n = palette_ == Palette::kSixteen ? 16 : 8;
+  // The terminal's own colours are unknown: ncurses would otherwise take light grey on black for
+  // them, and leave an erased screen in the terminal's colours for cells of light grey on black.
+  use_default_colors();
+  const int n = palette_ == Palette::kEight ? 8 : 16;
   for (int fg = 0; fg < n; ++fg)
     for (int bg = 0; bg < n; ++bg) {
       const int pair = PairNumber(fg, bg, palette_);
       if (pair != 0)
-        init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
+        init_extended_pair(pair, TerminalColourNumber(fg, palette_),
+                           TerminalColourNumber(bg, palette_));
     }
+  wbkgdset(stdscr, ' ' | COLOR_PAIR(PairNumber(7, 0, palette_)));
 }
 
 void TerminalBinding::Restore() {
