@@ -82,6 +82,7 @@ class TerminalBinding final : public Binding {
   // One read from ncurses: a key event, or nothing (a mouse report goes to queue_).
   std::optional<InputEvent> ReadOne(int waitMs);
   std::optional<InputEvent> FunctionKey(int ch);
+  std::optional<InputEvent> Escape();
   void OnResize();
   void FollowTerminalSize();
   void GiveUpIfHungUp();
