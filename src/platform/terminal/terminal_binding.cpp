@@ -156,11 +156,12 @@ TerminalBinding::TerminalBinding(SCREEN* terminal, std::string startDirectory)
   blockShape_ = ShapeEscape(2);
   normalShape_ = ShapeEscape(0);
   clearScreen_ = Capability("clear");
+  alternateScreen_ = !Capability("smcup").empty();
   SetUpModes();
   SetUpColours();
   std::string reset = pointerPresent_ ? "\x1b[?1002l\x1b[?1006l\x1b[?1000l" : "";
   reset += normalShape_ + Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
-           Capability("rmcup");
+           Capability("rmcup") + (alternateScreen_ ? "" : clearScreen_);
   SetStopResetBytes(reset);
   SetTerminalHeld(true);
   CheckSize();
@@ -253,6 +254,9 @@ void TerminalBinding::Restore() {
   curs_set(1);
   shownCursor_.reset();
   endwin();
+  // Without an alternate screen (TERM=linux, GNU screen as it comes) the program's last screen
+  // would stay behind it.
+  if (!alternateScreen_) WriteRaw(clearScreen_);
 }
 
 void TerminalBinding::TakeBack() {

@@ -116,6 +116,7 @@ class TerminalBinding final : public Binding {
   std::string blockShape_;   // escape for the full-block cursor ("" when the terminal has none)
   std::string normalShape_;  // escape back to the terminal's own cursor
   std::string clearScreen_;  // escape that clears the terminal's screen ("" when it has none)
+  bool alternateScreen_ = false;  // the entry switches to an alternate screen and back
 };
 
 }  // namespace songbin
