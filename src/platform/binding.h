@@ -36,14 +36,6 @@ class PrinterSink {
   virtual void Finish() = 0;
 };
 
-// How long a read without waiting lets the binding wait for input when none is there. Every
-// polling loop of the program (menus, dialogs, the browser, held buttons) has nothing to do
-// until the next key or mouse event, and an event ends the wait at once, so no answer comes
-// later for it: a waiting screen wakes a few times a second instead of hundreds. What must
-// happen without input waits on its own deadline (the exit screen, pauses) or does not wait at
-// all (the service points of long work).
-inline constexpr int kIdlePollMs = 250;
-
 // The command interpreter every system has, started when the user's own cannot be.
 inline constexpr const char* kStandInShell = "/bin/sh";
 

@@ -41,13 +41,30 @@ bool InputQueue::FetchOne(int timeoutMs) {
   machine_.binding.Present(machine_.screen, true);
   auto event = machine_.binding.NextEvent(timeoutMs);
   if (!event) return false;
-  pending_.push_back(std::move(*event));
+  Push(std::move(*event));
   return true;
+}
+
+bool InputQueue::FetchForRead() {
+  const bool quiet = quietReads_ >= kReadsPerPass;
+  ++quietReads_;
+  return FetchOne(quiet ? -1 : 0);
+}
+
+void InputQueue::Push(InputEvent event) {
+  pending_.push_back(std::move(event));
+  quietReads_ = 0;
+}
+
+void InputQueue::Erase(std::deque<InputEvent>::const_iterator at) {
+  pending_.erase(at);
+  quietReads_ = 0;
 }
 
 InputEvent InputQueue::Take() {
   InputEvent event = std::move(pending_.front());
   pending_.pop_front();
+  quietReads_ = 0;
   return event;
 }
 
@@ -78,7 +95,7 @@ std::string Keyboard::Consume() {
 }
 
 std::string Keyboard::InKey() {
-  if (machine_.input.Empty() && !machine_.input.FetchOne(kIdlePollMs)) return {};
+  if (machine_.input.Empty() && !machine_.input.FetchForRead()) return {};
   return Consume();
 }
 
@@ -142,13 +159,13 @@ void Keyboard::ServicePoint() {
   Binding& b = machine_.binding;
   b.Present(machine_.screen, false);
   if (!b.ServiceDue()) return;
-  if (auto event = b.NextEvent(0)) machine_.input.Pending().push_back(std::move(*event));
-  auto& pending = machine_.input.Pending();
+  if (auto event = b.NextEvent(0)) machine_.input.Push(std::move(*event));
+  const auto& pending = machine_.input.Pending();
   auto it = std::find_if(pending.begin(), pending.end(), [this](const InputEvent& e) {
     return e.kind == InputEvent::Kind::kKey && Trapped(e.key);
   });
   if (it == pending.end()) return;
-  pending.erase(it);
+  machine_.input.Erase(it);
   RunTrap();
 }
 
@@ -170,15 +187,15 @@ PointerState Pointer::Poll() {
     unreported_ = false;
     return state_;
   }
-  auto& pending = machine_.input.Pending();
+  const auto& pending = machine_.input.Pending();
   auto isMouse = [](const InputEvent& e) { return e.kind == InputEvent::Kind::kMouse; };
   auto it = std::find_if(pending.begin(), pending.end(), isMouse);
-  // FetchOne appends to the deque, which invalidates `it`: look again afterwards.
-  if (it == pending.end() && machine_.input.FetchOne(kIdlePollMs))
+  // Fetching appends to the deque, which invalidates `it`: look again afterwards.
+  if (it == pending.end() && machine_.input.FetchForRead())
     it = isMouse(pending.back()) ? std::prev(pending.end()) : pending.end();
   if (it != pending.end()) {
     Apply(*it);
-    pending.erase(it);
+    machine_.input.Erase(it);
   }
   unreported_ = false;
   return state_;

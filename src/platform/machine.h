@@ -31,19 +31,35 @@ inline bool IsExtended(std::string_view key, int scanCode) {
 }  // namespace keys
 
 // Input typed ahead of the program: every poll takes at most one event from the binding.
+//
+// The one place where the program waits for input. A read that finds what it wants waiting takes
+// it at once. A read that finds nothing looks once more without waiting while something has
+// happened since the program last looked (an event came or was taken); once a whole pass of a
+// polling loop (a mouse poll and a key read) has found nothing new, nothing on the screen can
+// change until the next event, and the read sleeps until it comes.
 class InputQueue {
  public:
+  // The reads of one pass of a polling loop: the mouse, then the keyboard.
+  static constexpr int kReadsPerPass = 2;
+
   explicit InputQueue(Machine& machine) : machine_(machine) {}
-  // Asks the binding for one more event, waiting up to timeoutMs; presents the screen first.
+  // Asks the binding for one more event, waiting up to timeoutMs (-1: until there is one);
+  // presents the screen first.
   bool FetchOne(int timeoutMs);
+  // For a read that found nothing it wants waiting: one more event, without waiting or, after a
+  // pass that found nothing new, waiting for it.
+  bool FetchForRead();
   bool Empty() const { return pending_.empty(); }
   const InputEvent& Front() const { return pending_.front(); }
   InputEvent Take();
-  std::deque<InputEvent>& Pending() { return pending_; }
+  const std::deque<InputEvent>& Pending() const { return pending_; }
+  void Push(InputEvent event);
+  void Erase(std::deque<InputEvent>::const_iterator at);
 
  private:
   Machine& machine_;
   std::deque<InputEvent> pending_;
+  int quietReads_ = 0;  // reads since an event last came or was taken
 };
 
 class Keyboard {

@@ -210,6 +210,8 @@ void Scan() {
     MoneyTotal = 0;
     WholeTotal = 0;
     CurrentRecordNumber = 0;
+    // Nothing read yet: a scan of an empty file ends as one whose last record did not match.
+    MatchFlag = false;
     OpenDataFileForReading();
   } while (ScanRecords());
 }

@@ -328,6 +328,40 @@ TEST_F(GetfileFlow, DriveListOpensUnderAClickAndAClickChoosesADrive) {
   Run();
 }
 
+// A list wider than the dialog gives back the screen it covered beyond the dialog when it shuts.
+TEST_F(GetfileFlow, DriveListWiderThanTheDialogLeavesNothingBehindWhenItShuts) {
+  const std::string wide = here + "/" + std::string(41, 'w');
+  fs::create_directory(wide);
+  script().mountPoints = {"/", wide};
+  const auto outside = [](const TextScreen& s, int row) {
+    return Text(s, s.ShownPage(), row, 74, 80);
+  };
+  script().Click(13, 60);
+  script().Checkpoint([&](const TextScreen& s) {
+    EXPECT_NE(outside(s, 16), std::string(7, ' ')) << "the open list reaches past the dialog";
+  });
+  script().Esc();  // shuts the list; the dialog stays
+  script().Checkpoint([&](const TextScreen& s) {
+    for (int row = 14; row <= 18; ++row) {
+      EXPECT_EQ(outside(s, row), std::string(7, ' ')) << "row " << row;
+      EXPECT_EQ(Colours(s, s.ShownPage(), row, 74, 80), Repeated("70", 7)) << "row " << row;
+    }
+  });
+  script().Esc();
+  Run();
+  EXPECT_EQ(FileChosen, 0);
+}
+
+// The pattern put back after a long typed directory shows from its first character.
+TEST_F(GetfileFlow, PatternPutBackAfterALongTypedDirectoryShowsWhole) {
+  const std::string name(40, 'd');
+  fs::create_directory(dir() / name);
+  script().Type(name).Enter();
+  Expect([](const Shown& shown) { EXPECT_EQ(shown.text, "*.*"); });
+  script().Esc();
+  Run();
+}
+
 TEST_F(GetfileFlow, DriveListHoldsTheMountsAndChangesDirectory) {
   fs::create_directory(dir() / "usb");
   WriteFile("usb/songs.dat", "");

@@ -207,6 +207,24 @@ TEST_F(SearchFlow, AnEmptyFileEndsAtOnceWithTheSearchTextAsTyped) {
   Run();
 }
 
+// A search that ended on a match leaves nothing behind for the next: an empty file then ends
+// with the line of no matches, not the blinking end of matches.
+TEST_F(SearchFlow, AnEmptyFileAfterASearchThatEndedOnAMatchShowsTheNoMoreMatchesLine) {
+  WriteItems({kAbbey});
+  Search(1, "Abbey");
+  ExpectShown(1, kAbbey, "            $25.00");
+  Command("q");
+  Run();
+  WriteFile("MUSIC1.DAT", "");
+  Search(1, "Abbey");
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(Text(s, 0, 18, 1, 21), std::string(21, ' '));
+    EXPECT_EQ(Text(s, 0, 20, 1, 50), "   Abbey = no more matches in MUSIC1.DAT database ");
+  });
+  script().Key("x");
+  Run();
+}
+
 TEST_F(SearchFlow, EmptyRecordsAndBlankFieldsNeverMatchEvenAnEmptySearchText) {
   WriteFile("MUSIC1.DAT", kAbbey.Bytes() + EmptyRecordBytes() + RecordBytes("No year") +
                               RecordBytes("  Padded", "", "  1977"));

@@ -34,6 +34,7 @@ fail() {
 # SONGBIN_PRELUDE: shell lines the wrapper runs first; SONGBIN_WRAP: a command songbin runs under.
 start_songbin() {
   local term=${1:-tmux-256color} cols=${2:-80} rows=${3:-25}
+  SONGBIN_TERM=$term
   cat >"$WORK/tmux.conf" <<CONF
 set -g status off
 set -g escape-time 0
@@ -141,8 +142,11 @@ read_styles() {
   done
 }
 
-# PC colour numbers in the terminal's (ANSI) order.
+# PC colour numbers in the terminal's (ANSI) order, and as the nearest fixed colours of a
+# 256-colour terminal, which the program uses there unless SONGBIN_COLOURS=theme.
 PC_TO_ANSI=(0 4 2 6 1 5 3 7 8 12 10 14 9 13 11 15)
+PC_TO_256=(16 19 34 37 124 127 130 248 240 63 83 87 203 207 227 231)
+SONGBIN_TERM=
 
 # expect_style ROW COL STYLE [COUNT]: COUNT cells from ROW, COL have STYLE (see read_styles).
 # A blank shows only its background, and the program may write it as an erase, which leaves the
@@ -161,9 +165,13 @@ expect_style() {
   done
 }
 
-# expect_colour ROW COL PC_FG PC_BG [COUNT]: PC colours on a 16-colour terminal.
+# expect_colour ROW COL PC_FG PC_BG [COUNT]: PC colours on a 16- or 256-colour terminal.
 expect_colour() {
-  expect_style "$1" "$2" "${PC_TO_ANSI[$3]}/${PC_TO_ANSI[$4]}" "${5:-1}"
+  if [[ $SONGBIN_TERM == *256color && ${RUN_ENV:-} != *SONGBIN_COLOURS=theme* ]]; then
+    expect_style "$1" "$2" "${PC_TO_256[$3]}/${PC_TO_256[$4]}" "${5:-1}"
+  else
+    expect_style "$1" "$2" "${PC_TO_ANSI[$3]}/${PC_TO_ANSI[$4]}" "${5:-1}"
+  fi
 }
 
 # mouse ACTION ROW COL [BUTTON]: a mouse report in the encoding the program switched on (SGR

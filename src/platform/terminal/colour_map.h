@@ -1,27 +1,34 @@
 #pragma once
 // How the 16 PC text colours are drawn on a terminal, which numbers its colours in ANSI order
-// and may have only 8 of them (or none).
+// and may have only 8 of them (or none), or 256, or take colours as RGB values.
 #include <cstdint>
 
 namespace songbin {
 
-// What the terminal can show: 16 colours, 8 colours (bright ones folded), or none.
-enum class Palette { kMono, kEight, kSixteen };
+// What the terminal can show: none, 8 colours (bright ones folded), its own 16 (as its theme
+// draws them), the nearest of the fixed colours 16-255 of a 256-colour terminal, or the PC's
+// colours exactly on a terminal that takes RGB values.
+enum class Palette { kMono, kEight, kSixteen, kFixed256, kDirect };
 
 // The palette for a terminal with `colours` colours and `pairs` colour pairs (0 when it has no
-// colour at all).
-Palette PaletteFor(int colours, int pairs);
+// colour at all). `keepTheme`: the user asked for the terminal's own 16 colours.
+Palette PaletteFor(int colours, int pairs, bool keepTheme = false);
 
 // The ANSI colour number (0..15) of a PC colour (0..15): PC 1 is blue, ANSI 1 is red.
 int AnsiColour(int pc);
 
-// How one cell's colours are drawn: terminal colour numbers and attributes.
+// The terminal's colour number that draws ANSI colour `ansi` (0..15) in `palette`: the number
+// itself, the nearest fixed colour of 16-255, or its RGB value (0xRRGGBB).
+int TerminalColourNumber(int ansi, Palette palette);
+
+// How one cell's colours are drawn: ANSI colour numbers (0..15) and attributes.
 struct TerminalColours {
   int fg = 7;
   int bg = 0;
   bool bold = false;     // stands in for a bright foreground on an 8-colour terminal
   bool blink = false;    // a PC foreground of 16 or more
   bool reverse = false;  // stands in for a background on a terminal without colour
+  bool blank = false;    // black on black: drawn as a blank on black in another pair
   bool operator==(const TerminalColours&) const = default;
 };
 
@@ -30,9 +37,11 @@ struct TerminalColours {
 // twin, so nothing asks the terminal for a colour it would draw as black.
 TerminalColours ColoursFor(int fg, int bg, Palette palette);
 
-// How many colour pairs the palette uses, and the pair that draws terminal colours fg on bg.
-// Pair 0 is the terminal's fixed pair, taken as light grey (7) on black (0); that combination
-// gets pair 0 and black on black takes its number instead.
+// How many colour pairs the palette uses, and the pair that draws ANSI colours fg on bg. Pair 0
+// is the terminal's own default colours, whatever they are (dark on light in many terminals), so
+// no cell is drawn with it where the terminal has colour: black on black, its one number, is
+// drawn as a blank in the pair of light grey on black instead. Only bold black on black (dark
+// grey on an 8-colour terminal) is left to it.
 int PairCount(Palette palette);
 int PairNumber(int fg, int bg, Palette palette);
 

@@ -82,6 +82,13 @@ std::string ShapeEscape(int shape) {
   return out == nullptr ? std::string() : std::string(out);
 }
 
+// SONGBIN_COLOURS=theme keeps the terminal's own 16 colours (as its theme draws them) where the
+// terminal has 256 colours or RGB ones.
+bool KeepThemeColours() {
+  const char* setting = std::getenv("SONGBIN_COLOURS");
+  return setting != nullptr && std::strcmp(setting, "theme") == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Binding> MakeTerminalBinding(std::string& error) {
@@ -149,11 +156,12 @@ TerminalBinding::TerminalBinding(SCREEN* terminal, std::string startDirectory)
   blockShape_ = ShapeEscape(2);
   normalShape_ = ShapeEscape(0);
   clearScreen_ = Capability("clear");
+  alternateScreen_ = !Capability("smcup").empty();
   SetUpModes();
   SetUpColours();
   std::string reset = pointerPresent_ ? "\x1b[?1002l\x1b[?1006l\x1b[?1000l" : "";
   reset += normalShape_ + Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
-           Capability("rmcup");
+           Capability("rmcup") + (alternateScreen_ ? "" : clearScreen_);
   SetStopResetBytes(reset);
   SetTerminalHeld(true);
   CheckSize();
@@ -166,12 +174,41 @@ TerminalBinding::~TerminalBinding() {
   openBinding = nullptr;
 }
 
+// Spellings of the editing, cursor and function keys that terminals send whatever their terminfo
+// entry lists (xterm-256color in urxvt or st, the cursor keys before keypad mode, the console's
+// F1-F5), and Shift-Tab, which some entries lack.
+void DefineKeySpellings() {
+  struct Spelling {
+    const char* bytes;
+    int key;
+  };
+  static const Spelling kSpellings[] = {
+      {"\x1b[A", KEY_UP},      {"\x1b[B", KEY_DOWN},    {"\x1b[C", KEY_RIGHT},
+      {"\x1b[D", KEY_LEFT},    {"\x1bOA", KEY_UP},      {"\x1bOB", KEY_DOWN},
+      {"\x1bOC", KEY_RIGHT},   {"\x1bOD", KEY_LEFT},    {"\x1b[H", KEY_HOME},
+      {"\x1bOH", KEY_HOME},    {"\x1b[1~", KEY_HOME},   {"\x1b[7~", KEY_HOME},
+      {"\x1b[F", KEY_END},     {"\x1bOF", KEY_END},     {"\x1b[4~", KEY_END},
+      {"\x1b[8~", KEY_END},    {"\x1b[2~", KEY_IC},     {"\x1b[3~", KEY_DC},
+      {"\x1b[5~", KEY_PPAGE},  {"\x1b[6~", KEY_NPAGE},  {"\x1b[Z", KEY_BTAB},
+      {"\x1bOP", KEY_F(1)},    {"\x1bOQ", KEY_F(2)},    {"\x1bOR", KEY_F(3)},
+      {"\x1bOS", KEY_F(4)},    {"\x1b[11~", KEY_F(1)},  {"\x1b[12~", KEY_F(2)},
+      {"\x1b[13~", KEY_F(3)},  {"\x1b[14~", KEY_F(4)},  {"\x1b[15~", KEY_F(5)},
+      {"\x1b[17~", KEY_F(6)},  {"\x1b[18~", KEY_F(7)},  {"\x1b[19~", KEY_F(8)},
+      {"\x1b[20~", KEY_F(9)},  {"\x1b[21~", KEY_F(10)}, {"\x1b[23~", KEY_F(11)},
+      {"\x1b[24~", KEY_F(12)}, {"\x1b[[A", KEY_F(1)},   {"\x1b[[B", KEY_F(2)},
+      {"\x1b[[C", KEY_F(3)},   {"\x1b[[D", KEY_F(4)},   {"\x1b[[E", KEY_F(5)},
+  };
+  for (const Spelling& s : kSpellings)
+    if (key_defined(s.bytes) == 0) define_key(s.bytes, s.key);
+}
+
 void TerminalBinding::SetUpModes() {
   raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  DefineKeySpellings();
   meta(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   // Every refresh is finished even with keys waiting: an update cut short would stay half drawn
@@ -187,18 +224,24 @@ void TerminalBinding::SetUpModes() {
   if (pointerPresent_) WriteRaw("\x1b[?1002h");
 }
 
+// Every PC colour pair gets a pair of its own; none is drawn with the terminal's default colours,
+// which may be dark on light, and erasing paints light grey on black too.
 void TerminalBinding::SetUpColours() {
   if (!has_colors() || start_color() != OK) return;
-  palette_ = PaletteFor(COLORS, COLOR_PAIRS);
+  palette_ = PaletteFor(COLORS, COLOR_PAIRS, KeepThemeColours());
   if (palette_ == Palette::kMono) return;
-  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  const int n = palette_ == Palette::kSixteen ? 16 : 8;
+  // The terminal's own colours are unknown: ncurses would otherwise take light grey on black for
+  // them, and leave an erased screen in the terminal's colours for cells of light grey on black.
+  use_default_colors();
+  const int n = palette_ == Palette::kEight ? 8 : 16;
   for (int fg = 0; fg < n; ++fg)
     for (int bg = 0; bg < n; ++bg) {
       const int pair = PairNumber(fg, bg, palette_);
       if (pair != 0)
-        init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
+        init_extended_pair(pair, TerminalColourNumber(fg, palette_),
+                           TerminalColourNumber(bg, palette_));
     }
+  wbkgdset(stdscr, ' ' | COLOR_PAIR(PairNumber(7, 0, palette_)));
 }
 
 void TerminalBinding::Restore() {
@@ -211,6 +254,9 @@ void TerminalBinding::Restore() {
   curs_set(1);
   shownCursor_.reset();
   endwin();
+  // Without an alternate screen (TERM=linux, GNU screen as it comes) the program's last screen
+  // would stay behind it.
+  if (!alternateScreen_) WriteRaw(clearScreen_);
 }
 
 void TerminalBinding::TakeBack() {

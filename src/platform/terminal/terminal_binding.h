@@ -83,6 +83,7 @@ class TerminalBinding final : public Binding {
   // One read from ncurses: a key event, or nothing (a mouse report goes to queue_).
   std::optional<InputEvent> ReadOne(int waitMs);
   std::optional<InputEvent> FunctionKey(int ch);
+  std::optional<InputEvent> Escape();
   void OnResize();
   void FollowTerminalSize();
   void GiveUpIfHungUp();
@@ -116,6 +117,7 @@ class TerminalBinding final : public Binding {
   std::string blockShape_;   // escape for the full-block cursor ("" when the terminal has none)
   std::string normalShape_;  // escape back to the terminal's own cursor
   std::string clearScreen_;  // escape that clears the terminal's screen ("" when it has none)
+  bool alternateScreen_ = false;  // the entry switches to an alternate screen and back
 };
 
 }  // namespace songbin

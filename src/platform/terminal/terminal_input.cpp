@@ -49,6 +49,7 @@ std::optional<InputEvent> TerminalBinding::ReadOne(int waitMs) {
     if (utf8_.Flush()) Bell();
     return FunctionKey(ch);
   }
+  if (ch == 27 && !utf8_.Pending()) return Escape();
   const Utf8Input::Step step = utf8_.Feed(static_cast<std::uint8_t>(ch));
   if (step.malformed) Bell();
   if (!step.character) return std::nullopt;
@@ -68,6 +69,28 @@ std::optional<InputEvent> TerminalBinding::ReadOne(int waitMs) {
     return std::nullopt;
   }
   Bell();
+  return std::nullopt;
+}
+
+// ncurses has waited for the rest of a sequence it knows and found none. Only a lone ESC is Esc:
+// one that came with more bytes at once starts a sequence no key of the PC has (a function key
+// with modifiers, a report the terminal sends), which is read to its end and ignored, or is an
+// Alt chord, ignored with its key.
+std::optional<InputEvent> TerminalBinding::Escape() {
+  wtimeout(stdscr, 0);
+  const int next = wgetch(stdscr);
+  if (next == ERR) {
+    InputEvent event;
+    event.key = "\x1b";
+    return event;
+  }
+  if (next >= KEY_MIN) return FunctionKey(next);
+  if (next != '[' && next != 'O') return std::nullopt;
+  // SS3 (ESC O) takes one final byte; CSI (ESC [) parameter and intermediate bytes, then a final
+  // byte from @ to ~. The bytes of one sequence travel together.
+  wtimeout(stdscr, kCharacterRestMs);
+  for (int ch = wgetch(stdscr); ch != ERR && ch < KEY_MIN; ch = wgetch(stdscr))
+    if (next == 'O' || (ch >= 0x40 && ch <= 0x7E)) break;
   return std::nullopt;
 }
 

@@ -55,7 +55,8 @@ void TerminalBinding::DrawRow(int row) {
     if (colours.bold) attrs |= A_BOLD;
     if (colours.blink) attrs |= A_BLINK;
     if (colours.reverse) attrs |= A_REVERSE;
-    const wchar_t text[2] = {static_cast<wchar_t>(glyphs_[cell.ch]), L'\0'};
+    const wchar_t glyph = colours.blank ? L' ' : static_cast<wchar_t>(glyphs_[cell.ch]);
+    const wchar_t text[2] = {glyph, L'\0'};
     setcchar(&cells[col], text, attrs,
              static_cast<short>(PairNumber(colours.fg, colours.bg, palette_)), nullptr);
   }

@@ -93,6 +93,10 @@ void Form::HandleRelease(int row, int col) {
 
 void Form::Draw() {
   using namespace form_colours;
+  if (backdrop_)
+    M().screen.Restore(*backdrop_);
+  else
+    backdrop_ = M().screen.Save();
   FillCells(outer_, kText, kBack);
   DrawFrame(outer_, kText, kBack, true);
   const std::string title = " " + title_ + " ";
@@ -111,6 +115,7 @@ void Form::Draw() {
 
 void Form::Run() {
   const ModalOverlay overlay;
+  backdrop_.reset();
   open_ = true;
   int vertical = 0, horizontal = 0, left = 0, right = 0;
   bool down = false, dirty = true;

@@ -3,9 +3,11 @@
 // screen back however the form ends). It holds controls in their tab order: Tab and Shift-Tab
 // move the focus, Enter presses the default button and Esc the cancel button wherever the focus
 // is, and the left mouse button goes to the control under the pointer, hit-tested in cells.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/screen.h"
 #include "ui/forms/control.h"
 #include "ui/forms/push_button.h"
 
@@ -38,7 +40,8 @@ class Form {
   void HandleKey(const std::string& key);
   void HandlePress(int row, int col);
   void HandleRelease(int row, int col);
-  // Draws the window and its controls on the drawn page.
+  // Draws the window and its controls on the drawn page, over the screen as it was when the form
+  // was first drawn: what an open drop-down covered beyond the window comes back when it shuts.
   void Draw();
 
  private:
@@ -53,6 +56,7 @@ class Form {
   PushButton* default_ = nullptr;
   PushButton* cancel_ = nullptr;
   bool open_ = false;
+  std::optional<TextScreen::Snapshot> backdrop_;
 };
 
 }  // namespace songbin

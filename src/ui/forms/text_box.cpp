@@ -31,9 +31,11 @@ bool TextBox::CursorAt(int& row, int& col) const {
 void TextBox::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
-  cursor_ = text_.size();
+  // Shown from its first character: the cursor at its end where the whole text fits, at its
+  // start where it does not.
+  scroll_ = 0;
+  cursor_ = text_.size() < static_cast<std::size_t>(FieldWidth()) ? text_.size() : 0;
   selected_ = true;
-  KeepCursorShown();
   Changed();
 }
 

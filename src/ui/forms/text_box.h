@@ -23,7 +23,8 @@ class TextBox : public Control {
   void Focus() override { selected_ = true; }
 
   const std::string& Text() const { return text_; }
-  // Replaces the whole text (cursor at its end); signals a change when it differs.
+  // Replaces the whole text, shown from its first character (the cursor at its end when it
+  // fits); signals a change when it differs.
   void SetText(std::string text);
   std::size_t Cursor() const { return cursor_; }
   bool AllSelected() const { return selected_ && !text_.empty(); }

@@ -48,8 +48,11 @@ TEST(TerminalColourMap, CellColoursOnEachPalette) {
         << "PC " << c.fg << " on " << c.bg << " palette " << static_cast<int>(c.palette);
 }
 
-TEST(TerminalColourMap, PaletteFollowsColoursAndPairs) {
-  EXPECT_EQ(PaletteFor(256, 65536), Palette::kSixteen);
+TEST(TerminalColourMap, PaletteFollowsColoursPairsAndTheThemeSetting) {
+  EXPECT_EQ(PaletteFor(0x1000000, 65536), Palette::kDirect);
+  EXPECT_EQ(PaletteFor(256, 65536), Palette::kFixed256);
+  EXPECT_EQ(PaletteFor(256, 65536, true), Palette::kSixteen);  // the theme's own colours
+  EXPECT_EQ(PaletteFor(0x1000000, 65536, true), Palette::kSixteen);
   EXPECT_EQ(PaletteFor(16, 256), Palette::kSixteen);
   EXPECT_EQ(PaletteFor(16, 64), Palette::kEight);  // too few pairs for 16 x 16
   EXPECT_EQ(PaletteFor(8, 64), Palette::kEight);
@@ -57,21 +60,46 @@ TEST(TerminalColourMap, PaletteFollowsColoursAndPairs) {
   EXPECT_EQ(PaletteFor(0, 0), Palette::kMono);
 }
 
-TEST(TerminalColourMap, PairsAreDistinctWithinTheTerminalsCountAndGreyOnBlackIsPairZero) {
-  for (Palette palette : {Palette::kEight, Palette::kSixteen}) {
-    const int n = palette == Palette::kSixteen ? 16 : 8;
+// The PC colours (in ANSI order) on 256 colours: the nearest of the fixed cube and greys, never
+// the themed 0-15; on direct colour their exact RGB values.
+TEST(TerminalColourMap, ColourNumbersOfEachPalette) {
+  const int fixed[16] = {16, 124, 34, 130, 19, 127, 37, 248, 240, 203, 83, 227, 63, 207, 87, 231};
+  const int rgb[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                       0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                       0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+  for (int ansi = 0; ansi < 16; ++ansi) {
+    EXPECT_EQ(TerminalColourNumber(ansi, Palette::kSixteen), ansi);
+    EXPECT_EQ(TerminalColourNumber(ansi, Palette::kFixed256), fixed[ansi]) << "ANSI " << ansi;
+    EXPECT_EQ(TerminalColourNumber(ansi, Palette::kDirect), rgb[ansi]) << "ANSI " << ansi;
+  }
+}
+
+// Pair 0 draws the terminal's default colours, which may be black on white: no PC colour takes
+// it where the terminal has colour, black on black included (a blank in light grey on black).
+TEST(TerminalColourMap, NoCellIsDrawnInTheTerminalsDefaultColours) {
+  for (Palette palette : {Palette::kSixteen, Palette::kFixed256, Palette::kDirect}) {
     std::set<int> used;
-    for (int fg = 0; fg < n; ++fg)
-      for (int bg = 0; bg < n; ++bg) {
-        const int pair = PairNumber(fg, bg, palette);
-        EXPECT_GE(pair, 0);
+    for (int fg = 0; fg < 32; ++fg)
+      for (int bg = 0; bg < 16; ++bg) {
+        const TerminalColours c = ColoursFor(fg, bg, palette);
+        const int pair = PairNumber(c.fg, c.bg, palette);
+        EXPECT_GT(pair, 0) << "PC " << fg << " on " << bg;
         EXPECT_LT(pair, PairCount(palette));
         used.insert(pair);
       }
-    EXPECT_EQ(static_cast<int>(used.size()), n * n) << "palette of " << n;
-    EXPECT_EQ(PairNumber(7, 0, palette), 0);
-    EXPECT_NE(PairNumber(0, 0, palette), 0);
+    EXPECT_EQ(used.size(), 255u) << "every other combination its own pair";
   }
+  const TerminalColours black = ColoursFor(0, 0, Palette::kSixteen);
+  EXPECT_TRUE(black.blank);
+  EXPECT_EQ(PairNumber(black.fg, black.bg, Palette::kSixteen), PairNumber(7, 0, Palette::kSixteen));
+  // Eight colours: only dark grey on black (bold black) is left to the default pair.
+  for (int fg = 0; fg < 16; ++fg)
+    for (int bg = 0; bg < 16; ++bg) {
+      const TerminalColours c = ColoursFor(fg, bg, Palette::kEight);
+      const int pair = PairNumber(c.fg, c.bg, Palette::kEight);
+      EXPECT_LT(pair, 64);
+      EXPECT_EQ(pair == 0, fg == 8 && (bg & 7) == 0) << "PC " << fg << " on " << bg;
+    }
 }
 
 }  // namespace

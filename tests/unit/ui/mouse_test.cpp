@@ -26,7 +26,7 @@ class MouseTest : public FlowTest {
     event.row = row;
     event.col = col;
     event.buttons = buttons;
-    machine().input.Pending().push_back(event);
+    machine().input.Push(event);
   }
 };
 
