@@ -8,5 +8,8 @@ namespace songbin {
 void LoadDataFile();
 // The capacity check after a confirmed choice; `path` is a copy of CurrentFile.
 void OpenChosenFile(const std::string& path);
+// Makes the file at `path` (the file system's bytes, UTF-8) current as a confirmed choice does:
+// CurrentFile is the path, CurrentFileName what follows its last "/", as code page 437.
+void MakeFileCurrent(const std::string& path);
 
 }  // namespace songbin
