@@ -5,7 +5,7 @@ set -euo pipefail
 
 SONGBIN=$(readlink -f "${1:?usage: test_x.sh path/to/songbin}")
 [ -x "$SONGBIN" ] || { echo "not an executable: $SONGBIN" >&2; exit 1; }
-command -v tmux >/dev/null || { echo "tmux is needed for the terminal tests" >&2; exit 1; }
+command -v tmux >/dev/null || { echo "SKIPPED: tmux is needed for the terminal tests (scripts/build-deps installs it)"; exit 77; }
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/songbin-terminal.XXXXXX")
 HOME_DIR="$WORK/home"  # the program's current directory, empty at the start
 mkdir -p "$HOME_DIR"
