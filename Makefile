@@ -1,9 +1,10 @@
 # The front door: `make run` starts the program here, `make test` runs every test. Both check
-# the build dependencies first (scripts/build-deps, shared with .ci/run).
+# the build dependencies first (scripts/build-deps, shared with .ci/run). `make install` does
+# not: it needs only what the programs need, and builds only them when they are not built yet.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test debug-test bench fuzz install package format clean
+.PHONY: all deps build run test debug-test bench fuzz install uninstall package format clean
 
 all: build
 
@@ -42,9 +43,24 @@ fuzz:
 bench: build
 	./build/songbin_bench
 
-# songbin and songbin-csv in PREFIX/bin, their man pages in PREFIX/share/man.
-install: build
-	cmake --install build --prefix "$(PREFIX)"
+# songbin and songbin-csv in PREFIX/bin (stripped), their man pages in PREFIX/share/man, the
+# README, licence and changelog in PREFIX/share/doc/songbin. What went where is kept in
+# build/installed-files.txt (a copy of cmake's install manifest, which `make package` would
+# overwrite), and `make uninstall` removes exactly that.
+INSTALL_TARGETS = songbin songbin-csv man_pages changelog
+install:
+	@test -f build/CMakeCache.txt || cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target $(INSTALL_TARGETS)
+	cmake --install build --prefix "$(PREFIX)" --strip
+	cp build/install_manifest.txt build/installed-files.txt
+
+uninstall:
+	@test -f build/installed-files.txt || { echo "nothing installed from this tree"; exit 1; }
+	@while IFS= read -r f || [ -n "$$f" ]; do \
+	  rm -fv "$$f"; \
+	  case $$f in */share/doc/songbin/*) rmdir "$${f%/*}" 2>/dev/null || true ;; esac; \
+	done < build/installed-files.txt
+	@rm -f build/installed-files.txt
 
 # A Debian package, songbin_VERSION_ARCH.deb, in build/; its dependencies from dpkg-shlibdeps.
 package: build

@@ -29,7 +29,7 @@ constexpr int kRows = 32000;
 const char* const kColumns = "Title,Artist,Release Year,,,,Style";
 
 std::string ThirtyTwoThousandRows() {
-  std::ifstream albums(fs::path(SONGBIN_SHARED_DATA) / "albums-1001.csv", std::ios::binary);
+  std::ifstream albums(fs::path(SONGBIN_SAMPLE_DATA) / "albums-1001.csv", std::ios::binary);
   std::vector<std::string> lines;
   for (std::string line; std::getline(albums, line);) lines.push_back(line);
   std::string csv;

@@ -132,15 +132,6 @@ class StoreLock {
   bool reopened = false;  // the file at the name was another than the one open
 };
 
-// The count rule on a length: whole records, and a partial last one of more than half a record
-// (exactly half only when that makes the count even).
-std::int64_t CountOf(std::int64_t length) {
-  std::int64_t count = length / kRecordLength;
-  const std::int64_t rest = length % kRecordLength;
-  if (rest > kRecordLength / 2 || (rest == kRecordLength / 2 && count % 2 == 1)) ++count;
-  return count;
-}
-
 }  // namespace
 
 void OpenDataFile() {
@@ -160,9 +151,18 @@ bool DataFileOpen() {
   return openFile != nullptr;
 }
 
+// The count rule on a length: whole records, and a partial last one of more than half a record
+// (exactly half only when that makes the count even).
+std::int64_t RecordCountOf(std::int64_t length) {
+  std::int64_t count = length / kRecordLength;
+  const std::int64_t rest = length % kRecordLength;
+  if (rest > kRecordLength / 2 || (rest == kRecordLength / 2 && count % 2 == 1)) ++count;
+  return count;
+}
+
 std::int16_t CountRecords() {
   knownLength = File("counting the records of").Length();
-  return static_cast<std::int16_t>(std::min<std::int64_t>(CountOf(knownLength), INT16_MAX));
+  return static_cast<std::int16_t>(std::min<std::int64_t>(RecordCountOf(knownLength), INT16_MAX));
 }
 
 // The file's length says how many bytes there are to read, so a device that never ends (one
@@ -218,7 +218,7 @@ bool IsEmptyRecord() {
 // past the capacity: a file longer than that (however long) gives RecordCapacity + 1 once record
 // 32000 has been read. F10 and the screen are served between records, as in every long scan.
 std::int32_t FindFreeSlot(std::int32_t p) {
-  const std::int64_t counted = CountOf(knownLength);
+  const std::int64_t counted = RecordCountOf(knownLength);
   if (AtEndOfData() && p > counted) return p;
   while (p < RecordCapacity) {
     ++p;

@@ -56,6 +56,8 @@ bool DataFileOpen();
 // Length / 360, a half going to the even neighbour. A file too long to count in 16 bits
 // (more than 32767 records, far beyond the capacity) counts 32767.
 std::int16_t CountRecords();
+// The same count for a file of `length` bytes, without a cap.
+std::int64_t RecordCountOf(std::int64_t length);
 // Reads record n into RecordBuffer; a short read zero-fills the rest and sets AtEndOfData.
 void ReadRecord(std::int32_t n);
 // Writes RecordBuffer as record n (n = count + 1 appends).

@@ -21,9 +21,13 @@ void LoadDataFile() {
     CurrentFile = saved.file;
   }
   // The name shown: what follows the last separator of the path.
-  const std::size_t slash = CurrentFile.rfind('/');
-  if (slash != std::string::npos) CurrentFileName = Utf8ToCp437(CurrentFile.substr(slash + 1));
+  if (CurrentFile.find('/') != std::string::npos) MakeFileCurrent(CurrentFile);
   if (FileChosen == -1) OpenChosenFile(CurrentFile, saved);
+}
+
+void MakeFileCurrent(const std::string& path) {
+  CurrentFile = path;
+  CurrentFileName = Utf8ToCp437(path.substr(path.rfind('/') + 1));
 }
 
 void OpenChosenFile(const std::string& path, const CurrentNames& previous) {

@@ -11,5 +11,8 @@ void LoadDataFile();
 // The capacity check after a confirmed choice; `path` is a copy of CurrentFile, and `previous`
 // the file current before, which a reported failure makes current again.
 void OpenChosenFile(const std::string& path, const CurrentNames& previous);
+// Makes the file at `path` (the file system's bytes, UTF-8) current as a confirmed choice does:
+// CurrentFile is the path, CurrentFileName what follows its last "/", as code page 437.
+void MakeFileCurrent(const std::string& path);
 
 }  // namespace songbin

@@ -20,9 +20,9 @@
 
 // How the printer device is reached on Linux. Every destination receives the report as the
 // printer port hands it on, UTF-8 text with "\n" line ends and form feeds (byte 12). Output
-// arrives in pieces (at every form feed and at the end
-// of each print operation), so each finished page reaches the printer while the program asks
-// about the next one.
+// arrives in pieces (at every form feed and at the end of each print operation), so each
+// finished page reaches a file or device while the program asks about the next one, and a
+// command or the spooler has it on its input; the job ends with the print operation.
 //
 // Helper processes (a "|command" destination, the print spooler) read the text on standard
 // input, write their own output to /dev/null and run in a session of their own: they can neither
@@ -248,17 +248,21 @@ class FileSink : public PrinterSink {
   int fd_ = -1;
 };
 
-// "|command": the whole job piped to one run of the command through /bin/sh. A command that takes
-// no text for stallMs, or does not end stallMs after its input ended, is a printer fault, and it
-// is ended with everything it started.
-class CommandSink : public PrinterSink {
+// A helper process that takes one whole job on its input: "|command" through /bin/sh, or the
+// print spooler. It is started when the job's first text is handed on and ended with the job,
+// so a report is one command run, one spooler job, however many pages it has; each page goes
+// down the pipe as it is finished. A helper that takes no text for stallMs, or does not end
+// stallMs after its input ended, is a printer fault, and it is ended with everything it started;
+// one that ends with a failing status is a fault too (the spooler's messages are translated and
+// go to /dev/null: its status is what counts).
+class JobProcessSink : public PrinterSink {
  public:
-  CommandSink(std::string command, std::string where, int stallMs)
-      : command_(std::move(command)), where_(std::move(where)), stallMs_(stallMs) {}
-  ~CommandSink() override { EndChild(child_, stallMs_); }
+  JobProcessSink(std::vector<std::string> args, std::string where, int stallMs)
+      : args_(std::move(args)), where_(std::move(where)), stallMs_(stallMs) {}
+  ~JobProcessSink() override { EndChild(child_, stallMs_); }
 
   void Deliver(std::string_view bytes) override {
-    if (child_.pid < 0 && StartChild({"/bin/sh", "-c", command_}, child_) != 0) {
+    if (child_.pid < 0 && StartChild(args_, child_) != 0) {
       throw SystemError(codes::kDeviceUnavailable, where_);
     }
     if (const int err = WriteAll(child_.input, bytes, stallMs_)) {
@@ -266,7 +270,7 @@ class CommandSink : public PrinterSink {
         KillChild(child_);
         throw SystemError(codes::kDeviceFault, where_);
       }
-      // The command stopped reading: its exit status tells whether it failed.
+      // The helper stopped reading: its exit status tells whether it failed.
       const int status = EndChild(child_, stallMs_);
       throw SystemError(status != 0 ? codes::kDeviceFault : codes::kDeviceIoError, where_);
     }
@@ -277,37 +281,10 @@ class CommandSink : public PrinterSink {
   }
 
  private:
-  std::string command_;
+  std::vector<std::string> args_;
   std::string where_;
   int stallMs_;
   Child child_;
-};
-
-// The system print spooler: every piece handed on is one submission, judged by the spooler's
-// exit status (its messages are translated and go to /dev/null).
-class SpoolerSink : public PrinterSink {
- public:
-  SpoolerSink(std::string program, std::string where, int stallMs)
-      : program_(std::move(program)), where_(std::move(where)), stallMs_(stallMs) {}
-
-  void Deliver(std::string_view bytes) override {
-    Child child;
-    if (StartChild({program_}, child) != 0) throw SystemError(codes::kDeviceUnavailable, where_);
-    const int err = WriteAll(child.input, bytes, stallMs_);
-    if (err == ETIMEDOUT) {
-      KillChild(child);
-      throw SystemError(codes::kDeviceFault, where_);
-    }
-    const int status = EndChild(child, stallMs_);
-    if (status != 0) throw SystemError(codes::kDeviceFault, where_);
-    if (err != 0) throw SystemError(codes::kDeviceIoError, where_);
-  }
-  void Finish() override {}
-
- private:
-  std::string program_;
-  std::string where_;
-  int stallMs_;
 };
 
 // The full path of an executable `name` in a directory of PATH, or "".
@@ -339,15 +316,17 @@ std::unique_ptr<PrinterSink> MakeSystemPrinter(const std::string& device,
   if (setting != nullptr && *setting != '\0') {
     const std::string destination = setting;
     if (destination[0] == '|') {
-      return std::make_unique<CommandSink>(
-          destination.substr(1), where + " through '" + destination.substr(1) + "'", stallMs);
+      const std::string command = destination.substr(1);
+      return std::make_unique<JobProcessSink>(std::vector<std::string>{"/bin/sh", "-c", command},
+                                              where + " through '" + command + "'", stallMs);
     }
     return std::make_unique<FileSink>(destination, where + " at " + destination, stallMs);
   }
   for (const char* spooler : {"lp", "lpr"}) {
     std::string program = FindOnPath(spooler);
     if (!program.empty())
-      return std::make_unique<SpoolerSink>(program, where + " with " + program, stallMs);
+      return std::make_unique<JobProcessSink>(std::vector<std::string>{program},
+                                              where + " with " + program, stallMs);
   }
   std::string file =
       (startDirectory.empty() ? std::string(".") : startDirectory) + "/" + device + ".PRN";

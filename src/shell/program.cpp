@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "datafile/data_file.h"
+#include "datafile/load_data_file.h"
 #include "platform/basic.h"
 #include "platform/error.h"
 #include "platform/machine.h"
@@ -32,11 +33,12 @@ class MachineInstallation {
   Machine* previous_;
 };
 
-void StartUp() {
+void StartUp(const std::string& dataFile) {
   ShowLogo();
   SaveStartDirectory();
   ShowCursor(false);
   ResetProgramState();
+  if (!dataFile.empty()) MakeFileCurrent(dataFile);
 }
 
 }  // namespace
@@ -48,11 +50,11 @@ void ResetProgramState() {
   SaveStartDirectory();
 }
 
-int SongbinMain(Binding& binding, std::ostream& err) {
+int SongbinMain(Binding& binding, std::ostream& err, const std::string& dataFile) {
   Machine machine(binding);
   MachineInstallation installation(machine);
   try {
-    StartUp();
+    StartUp(dataFile);
     MainLoop();
     return ExitScreen();
   } catch (const SystemError& failure) {

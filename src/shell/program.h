@@ -1,5 +1,6 @@
 #pragma once
 #include <ostream>
+#include <string>
 
 #include "platform/binding.h"
 
@@ -9,7 +10,8 @@ namespace songbin {
 void ResetProgramState();
 
 // The whole program on `binding`: start-up, the main loop, the exit screen. A failure that no
-// recovery handles ends it with the fatal report on `err`. Returns the exit status.
-int SongbinMain(Binding& binding, std::ostream& err);
+// recovery handles ends it with the fatal report on `err`. Returns the exit status. With a
+// `dataFile` (a full path) that file is current from the start instead of MUSIC1.DAT.
+int SongbinMain(Binding& binding, std::ostream& err, const std::string& dataFile = {});
 
 }  // namespace songbin

@@ -7,7 +7,7 @@ SONGBIN=$(readlink -f "${1:?usage: test_x.sh songbin songbin-csv source-dir buil
 SONGBIN_CSV=$(readlink -f "$2")
 SOURCE_DIR=$(readlink -f "$3")
 BUILD_DIR=$(readlink -f "$4")
-SHARED_DATA="$SOURCE_DIR/../shared/data"
+SAMPLE_DATA="$SOURCE_DIR/data"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/songbin-commands.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 export LC_ALL=C.UTF-8

@@ -1,29 +1,30 @@
 # songbin-csv as a user runs it: the albums list imported into an empty directory and exported
 # back, a bad row named by its line, usage errors, help.
 source "$(dirname "$0")/lib.sh" "$@"
-albums="$SHARED_DATA/albums-1001.csv"
+albums="$SAMPLE_DATA/albums-1001.csv"
+[ -f "$albums" ] || fail "the sample collection is missing: $albums"
 mkdir "$WORK/empty" && cd "$WORK/empty"
 
-if [ -f "$albums" ]; then
-  expect_status 0 "$SONGBIN_CSV" import --columns "Title,Artist,Release Year,,,,Style" "$albums"
-  [ "$(stat -c %s MUSIC1.DAT)" -eq $((3475 * 360)) ] || fail "MUSIC1.DAT is not 3475 records"
-  tail -1 "$WORK/err" | grep -q "^songbin-csv: MUSIC1.DAT: 3475 rows read, 3475 records added, 0 slots reused" ||
-    fail "summary: $(tail -1 "$WORK/err")"
-  grep -q "^songbin-csv: $albums: [0-9]* rows: Title cut to 60 characters (first at line [0-9]*;" "$WORK/err" ||
-    fail "no cut reported: $(cat "$WORK/err")"
-  expect_status 0 "$SONGBIN_CSV" export -o back.csv
-  [ "$(wc -l <back.csv)" -eq 3476 ] || fail "export has $(wc -l <back.csv) lines"
-  head -2 back.csv | cmp - <(printf '%s\n' "Record,Title,Artist,Release Year,Style,Format,Value" \
-    "1,In The Wee Small Hours,Frank Sinatra,1955,Jazz; Pop,,") || fail "export starts: $(head -2 back.csv)"
-  expect_status 0 "$SONGBIN_CSV" export
-  cmp "$WORK/out" back.csv || fail "standard output and -o differ"
-  # The export imports into the same records, byte for byte.
-  expect_status 0 "$SONGBIN_CSV" import back.csv AGAIN.DAT
-  cmp MUSIC1.DAT AGAIN.DAT || fail "the export does not import into the same records"
-  rm AGAIN.DAT
-else
-  echo "no $albums: the albums import is not tried"
-fi
+expect_status 0 "$SONGBIN_CSV" import --columns "Title,Artist,Release Year,,,,Style" "$albums"
+[ "$(stat -c %s MUSIC1.DAT)" -eq $((3475 * 360)) ] || fail "MUSIC1.DAT is not 3475 records"
+tail -1 "$WORK/err" | grep -q "^songbin-csv: MUSIC1.DAT: 3475 rows read, 3475 records added, 0 slots reused" ||
+  fail "summary: $(tail -1 "$WORK/err")"
+grep -q "^songbin-csv: $albums: [0-9]* rows: Title cut to 60 characters (first at line [0-9]*;" "$WORK/err" ||
+  fail "no cut reported: $(cat "$WORK/err")"
+expect_status 0 "$SONGBIN_CSV" export -o back.csv
+[ "$(wc -l <back.csv)" -eq 3476 ] || fail "export has $(wc -l <back.csv) lines"
+head -2 back.csv | cmp - <(printf '%s\n' "Record,Title,Artist,Release Year,Style,Format,Value" \
+  "1,In The Wee Small Hours,Frank Sinatra,1955,Jazz; Pop,,") || fail "export starts: $(head -2 back.csv)"
+expect_status 0 "$SONGBIN_CSV" export
+cmp "$WORK/out" back.csv || fail "standard output and -o differ"
+# The export imports into the same records, byte for byte.
+expect_status 0 "$SONGBIN_CSV" import back.csv AGAIN.DAT
+cmp MUSIC1.DAT AGAIN.DAT || fail "the export does not import into the same records"
+rm AGAIN.DAT
+
+# The Chinook albums, with a header row, import as they are.
+expect_status 0 "$SONGBIN_CSV" import "$SAMPLE_DATA/chinook-albums.csv" CHINOOK.DAT
+[ "$(stat -c %s CHINOOK.DAT)" -eq $((347 * 360)) ] || fail "CHINOOK.DAT is not 347 records"
 
 # A bad row changes nothing and names its line.
 rm -f MUSIC1.DAT

@@ -2,9 +2,24 @@
 # show without a warning; and the Debian package with the dependencies dpkg-shlibdeps found.
 source "$(dirname "$0")/lib.sh" "$@"
 
-cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null
+# make install and make uninstall as a user runs them; the tree's own record of an earlier
+# install is put back afterwards.
+manifest="$BUILD_DIR/installed-files.txt"
+[ ! -e "$manifest" ] || cp "$manifest" "$WORK/manifest.saved"
+restore_manifest() {
+  if [ -e "$WORK/manifest.saved" ]; then cp "$WORK/manifest.saved" "$manifest"; fi
+  rm -rf "$WORK"
+}
+trap restore_manifest EXIT
+make -s -C "$SOURCE_DIR" install PREFIX="$WORK/prefix" >"$WORK/install.log" 2>&1 ||
+  fail "make install: $(cat "$WORK/install.log")"
+! grep -q "build-deps" "$WORK/install.log" || fail "make install ran the dependency check"
 for cmd in songbin songbin-csv; do
   [ -x "$WORK/prefix/bin/$cmd" ] || fail "no $cmd in bin"
+  file "$WORK/prefix/bin/$cmd" | grep -q ", stripped" || fail "$cmd is not stripped"
+done
+for doc in README.md copyright changelog.gz; do
+  [ -f "$WORK/prefix/share/doc/songbin/$doc" ] || fail "no $doc in share/doc/songbin"
 done
 "$WORK/prefix/bin/songbin-csv" --version >/dev/null || fail "the installed songbin-csv fails"
 for page in man1/songbin.1 man1/songbin-csv.1 man5/songbin.5; do
@@ -25,6 +40,12 @@ if command -v dpkg-shlibdeps >/dev/null && [ -f "$BUILD_DIR/CPackConfig.cmake" ]
   grep -q "^ Depends: .*libc6.*libncursesw6" "$WORK/info" || fail "depends: $(cat "$WORK/info")"
   dpkg-deb -c "$deb" | grep -q "./usr/share/man/man5/songbin.5.gz" || fail "no man page in the package"
 else
-  echo "no dpkg-shlibdeps: the package is not built"
+  echo "SKIPPED: no dpkg-shlibdeps (scripts/build-deps installs it): the package is not built"
+  exit 77
 fi
+make -s -C "$SOURCE_DIR" uninstall PREFIX="$WORK/prefix" >"$WORK/uninstall.log" 2>&1 ||
+  fail "make uninstall: $(cat "$WORK/uninstall.log")"
+left=$(find "$WORK/prefix" -type f)
+[ -z "$left" ] || fail "make uninstall left: $left"
+[ ! -e "$WORK/prefix/share/doc/songbin" ] || fail "make uninstall left share/doc/songbin"
 echo "install: ok"

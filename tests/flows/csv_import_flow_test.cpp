@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 class CsvImportFlow : public FlowTest {};
 
 TEST_F(CsvImportFlow, ImportedAlbumsArePrintedByTheProgramAndExportedBack) {
-  const fs::path albums = fs::path(SONGBIN_SHARED_DATA) / "albums-1001.csv";
-  if (!fs::exists(albums)) GTEST_SKIP() << "no " << albums;
+  const fs::path albums = fs::path(SONGBIN_SAMPLE_DATA) / "albums-1001.csv";
+  ASSERT_TRUE(fs::exists(albums)) << "the sample collection is missing: " << albums;
   std::string error;
   csv::ImportOptions options;
   options.csvPath = albums.string();

@@ -1,8 +1,11 @@
 // The main screen and the main menu, run through the whole program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "flows/screen_checks.h"
 #include "support/flow_test.h"
+#include "support/record_bytes.h"
 
 namespace songbin::testing {
 namespace {
@@ -87,6 +90,23 @@ TEST_F(MainMenuFlow, ClickOnTitleClearsHighlightAndEnterEndsWithoutQuitQuestion)
   });
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_TRUE(script().tones.empty()) << "the quit question beeps; it must not have opened";
+}
+
+// A data file named on the command line is current from the start: the header shows its name as
+// LOAD shows a chosen file's, and the operations use it; the working directory's MUSIC1.DAT is
+// left alone.
+TEST_F(MainMenuFlow, ADataFileFromTheCommandLineIsCurrentFromTheStart) {
+  std::filesystem::create_directory(dir() / "shelf");
+  WriteFile("shelf/rock.dat", RecordBytes("Abbey Road", "The Beatles", "1969", "Rock", "LP", "5"));
+  std::string header;
+  script().Checkpoint([&](const TextScreen& s) { header = s.RowText(s.ShownPage(), 3); });
+  script().Type("3").Enter().Type("y");
+  QuitByKeys();
+  EXPECT_EQ(RunProgram((dir() / "shelf" / "rock.dat").string()), 0);
+  EXPECT_EQ(header.substr(0, 36), "Current file: rock.dat       Current");
+  EXPECT_NE(script().printed.find(" Filename    :  rock.dat\n"), std::string::npos);
+  EXPECT_NE(script().printed.find(" Title        : Abbey Road\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir() / "MUSIC1.DAT"));
 }
 
 }  // namespace

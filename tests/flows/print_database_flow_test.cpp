@@ -21,6 +21,8 @@
 namespace songbin::testing {
 namespace {
 
+namespace fs = std::filesystem;
+
 struct Item {
   std::string title, artist, year, style, format, value;
 };
@@ -376,6 +378,30 @@ TEST_F(PrintFromMainMenu, SystemPrinterFileReceivesTheReport) {
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(ReadFile("report.prn"), FirstHeader() + Printed(item) +
                                         Closing("  Total Records:  1          Total Value: 12.5 "));
+}
+
+// With the print spooler, a report of several pages is one print job, with both pages and the
+// totals in it.
+TEST_F(PrintFromMainMenu, AReportOfSeveralPagesIsOneSpoolerJob) {
+  std::vector<Item> items;
+  for (int i = 1; i <= 8; ++i) items.push_back(Numbered(i));
+  WriteItems(items);
+  const char* path = std::getenv("PATH");
+  const std::string savedPath = path != nullptr ? path : "";
+  fs::create_directory(dir() / "bin");
+  const std::string spool = (dir() / "spool").string();
+  WriteFile("bin/lp", "#!/bin/sh\n/bin/cat >> '" + spool + "'; echo '<job>' >> '" + spool + "'\n");
+  fs::permissions(dir() / "bin" / "lp", fs::perms::owner_all);
+  setenv("PATH", (dir() / "bin").c_str(), 1);
+  UseSystemPrinter("");
+  unsetenv("SONGBIN_PRINTER");
+  script().Type("3").Enter().Type("y").Type("y").Type("8").Enter().Type("y");
+  EXPECT_EQ(RunProgram(), 0);
+  setenv("PATH", savedPath.c_str(), 1);
+  const std::string spooled = ReadFile("spool");
+  EXPECT_EQ(spooled.find("<job>"), spooled.size() - 6) << spooled;
+  EXPECT_NE(spooled.find("Title 1\n"), std::string::npos);
+  EXPECT_NE(spooled.find("Total Records:  8 "), std::string::npos);
 }
 
 // ---- F10: the current record ----

@@ -20,13 +20,13 @@ void FlowTest::TearDown() {
   temp_.reset();
 }
 
-int FlowTest::RunProgram() {
+int FlowTest::RunProgram(const std::string& dataFile) {
   binding_->KeyFirst(" ");
-  return RunProgramFromLogo();
+  return RunProgramFromLogo(dataFile);
 }
 
-int FlowTest::RunProgramFromLogo() {
-  int status = SongbinMain(*binding_, err_);
+int FlowTest::RunProgramFromLogo(const std::string& dataFile) {
+  int status = SongbinMain(*binding_, err_, dataFile);
   // The run's own machine is gone; the binding's copy of its last screen is what is left of it.
   InstallMachine(machine_.get());
   if (binding_->exhausted)

@@ -21,9 +21,10 @@ class FlowTest : public ::testing::Test {
   // The whole program, from start-up to its exit; returns the exit status. A script that runs
   // dry fails the test, showing the screen at that moment. A key for the logo screen goes before
   // the script, so the script starts at the main menu.
-  int RunProgram();
+  // With a `dataFile`, the program starts with that file current, as from its command line.
+  int RunProgram(const std::string& dataFile = {});
   // The same, with the script starting at the logo screen.
-  int RunProgramFromLogo();
+  int RunProgramFromLogo(const std::string& dataFile = {});
   // Runs one operation on the test's machine; a dry script fails the test the same way.
   template <typename F>
   void RunOperation(F&& operation) {

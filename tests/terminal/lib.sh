@@ -5,7 +5,7 @@ set -euo pipefail
 
 SONGBIN=$(readlink -f "${1:?usage: test_x.sh path/to/songbin}")
 [ -x "$SONGBIN" ] || { echo "not an executable: $SONGBIN" >&2; exit 1; }
-command -v tmux >/dev/null || { echo "tmux is needed for the terminal tests" >&2; exit 1; }
+command -v tmux >/dev/null || { echo "SKIPPED: tmux is needed for the terminal tests (scripts/build-deps installs it)"; exit 77; }
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/songbin-terminal.XXXXXX")
 HOME_DIR="$WORK/home"  # the program's current directory, empty at the start
 mkdir -p "$HOME_DIR"
@@ -28,6 +28,22 @@ fail() {
   exit 1
 }
 
+# wait_server_gone: until the server that start_songbin last started has ended. kill-server
+# returns before the server is gone, and a client that reaches the server while it shuts down
+# fails with "server exited unexpectedly"; the server's parent may be slow to reap it, so a
+# zombie counts as gone.
+SERVER_PID=
+wait_server_gone() {
+  [ -n "$SERVER_PID" ] || return 0
+  local tries=500 state
+  while ((tries-- > 0)); do
+    state=$(awk '{print $3}' "/proc/$SERVER_PID/stat" 2>/dev/null) || state=
+    [ -z "$state" ] || [ "$state" = Z ] && break
+    sleep 0.02
+  done
+  SERVER_PID=
+}
+
 # start_songbin [TERM [COLS ROWS]]: songbin as the pane's command. A wrapper records its exit
 # status in $WORK/status and then becomes a plain shell with the prompt "shell-back$ ".
 # RUN_ENV, when set, holds NAME=value words for songbin's environment (SHELL=/bin/dash ...).
@@ -48,7 +64,9 @@ echo \$? >"$WORK/status"
 export PS1='shell-back\$ '
 exec bash --norc --noprofile -i
 RUN
+  wait_server_gone
   tm new-session -d -x "$cols" -y "$rows" -c "$HOME_DIR" "bash $WORK/run.sh"
+  SERVER_PID=$(tm display -p '#{pid}')
   local size
   size=$(tm display -p '#{pane_width}x#{pane_height}')
   [ "$size" = "${cols}x${rows}" ] || fail "pane is $size, not ${cols}x${rows}"

@@ -163,16 +163,28 @@ TEST_F(PrinterSinksTest, WithoutSettingTheSpoolerIsUsedElseLpt1PrnInTheStartDire
   }
 }
 
-TEST_F(PrinterSinksTest, EverySpooledPieceIsOneSubmissionAndAFailedOneIsADeviceFault) {
+// One job, however many pages, is one run of the spooler (one banner page, one entry in the
+// queue), and so is one run of a command; a spooler that fails is a device fault.
+TEST_F(PrinterSinksTest, EveryJobIsOneSpoolerOrCommandRunAndAFailedOneIsADeviceFault) {
   unsetenv("SONGBIN_PRINTER");
   fs::create_directory(dir_ / "bin");
-  Script("bin/lp", "/bin/cat >> '" + Path("spool") + "'; echo '<job>' >> '" + Path("spool") + "'");
+  const std::string appendJob =
+      "/bin/cat >> '" + Path("spool") + "'; echo '<job>' >> '" + Path("spool") + "'";
+  Script("bin/lp", appendJob);
   setenv("PATH", Path("bin").c_str(), 1);
-  EXPECT_EQ(Job({"page 1\f", "page 2\f"}), 0);
-  EXPECT_EQ(Read("spool"), "page 1\f<job>\npage 2\f<job>\n");
+  EXPECT_EQ(Job({"page 1\f", "page 2\f", "totals\f"}), 0);
+  EXPECT_EQ(Job({"record\n"}), 0);
+  EXPECT_EQ(Read("spool"), "page 1\fpage 2\ftotals\f<job>\nrecord\n<job>\n");
 
-  Script("bin/lp", "echo 'lp: Error - no default destination available.' >&2; exit 1");
-  EXPECT_EQ(Job({"page\f"}), codes::kDeviceFault);
+  fs::remove(dir_ / "spool");
+  setenv("SONGBIN_PRINTER", ("|" + appendJob).c_str(), 1);
+  EXPECT_EQ(Job({"page 1\f", "page 2\f"}), 0);
+  EXPECT_EQ(Read("spool"), "page 1\fpage 2\f<job>\n");
+
+  unsetenv("SONGBIN_PRINTER");
+  Script("bin/lp",
+         "cat >/dev/null; echo 'lp: Error - no default destination available.' >&2; exit 1");
+  EXPECT_EQ(Job({"page 1\f", "page 2\f"}), codes::kDeviceFault);
 }
 
 TEST_F(PrinterSinksTest, SpoolerRunsOffTheTerminalAndInheritsNoOpenFiles) {
