@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "datafile/create_data_file.h"
 #include "datafile/data_file.h"
 #include "flows/screen_checks.h"
 #include "platform/error.h"
 #include "platform/numbers.h"
+#include "records/create_data_file.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
 

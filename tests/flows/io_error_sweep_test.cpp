@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "datafile/create_data_file.h"
 #include "datafile/data_file.h"
-#include "datafile/load_data_file.h"
 #include "platform/error.h"
 #include "records/add_records.h"
+#include "records/create_data_file.h"
+#include "records/load_data_file.h"
 #include "records/print_database.h"
 #include "records/search_database.h"
 #include "shell/fatal_report.h"

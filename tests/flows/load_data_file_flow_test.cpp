@@ -7,11 +7,11 @@
 #include <filesystem>
 
 #include "datafile/data_file.h"
-#include "datafile/load_data_file.h"
 #include "flows/screen_checks.h"
 #include "platform/basic.h"
 #include "platform/error.h"
 #include "platform/numbers.h"
+#include "records/load_data_file.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
 #include "ui/getfile.h"
