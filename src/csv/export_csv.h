@@ -4,10 +4,12 @@
 #include <ostream>
 #include <string>
 
+#include "datafile/data_file.h"
+
 namespace songbin::csv {
 
 struct ExportOptions {
-  std::string dataPath = "MUSIC1.DAT";
+  std::string dataPath = kDefaultDataFile;
   std::string outPath;     // empty: standard output
   double waitSeconds = 0;  // how long to wait for an output file another program has
 };

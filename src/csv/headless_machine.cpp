@@ -1,5 +1,8 @@
-// The data file layer on a machine without a terminal.
+// The data file layer on storage without a terminal.
 #include "csv/headless_machine.h"
+
+#include <chrono>
+#include <thread>
 
 #include "platform/error.h"
 
@@ -7,14 +10,14 @@ namespace songbin::csv {
 
 HeadlessMachine::HeadlessMachine(const std::string& path, std::string bytes, std::size_t growth)
     : path_(path),
-      previous_(InstalledMachine()),
+      previous_(InstalledStorage()),
       savedBuffer_(RecordBuffer),
       savedFile_(CurrentFile),
       savedFileName_(CurrentFileName) {
   std::string& image = files_.Image(path);
   image = std::move(bytes);
   image.reserve(image.size() + growth);
-  InstallMachine(&machine_);
+  InstallStorage(this);
   ResetDataFileState();
   CurrentFile = path;
   CurrentFileName = path;
@@ -29,11 +32,20 @@ HeadlessMachine::~HeadlessMachine() {
   RecordBuffer = savedBuffer_;
   CurrentFile = savedFile_;
   CurrentFileName = savedFileName_;
-  InstallMachine(previous_);
+  InstallStorage(previous_);
 }
 
 const std::string& HeadlessMachine::Image() {
   return files_.Image(path_);
+}
+
+std::int64_t HeadlessMachine::MonotonicMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void HeadlessMachine::Pause(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 }  // namespace songbin::csv

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "csv/columns.h"
+#include "datafile/data_file.h"
 
 namespace songbin::csv {
 
@@ -13,15 +14,15 @@ enum class Verbosity { kQuiet, kNormal, kVerbose };
 
 struct ImportOptions {
   std::string csvPath;
-  std::string dataPath = "MUSIC1.DAT";
+  std::string dataPath = kDefaultDataFile;
   std::optional<ColumnMap> columns;  // the columns by list, not by the header row
   bool dryRun = false;
   bool skipBad = false;
   double waitSeconds = 0;  // how long to wait for the data file while another program has it
-  char delimiter = 0;    // 0: the one the file's first lines use
-  std::string encoding;  // empty: UTF-8, UTF-16 by its mark, or Windows-1252
-  bool header = false;   // with columns: the first row is a header, left out
-  int skipRows = 0;      // rows left out before the header row (or the first record)
+  char delimiter = 0;      // 0: the one the file's first lines use
+  std::string encoding;    // empty: UTF-8, UTF-16 by its mark, or Windows-1252
+  bool header = false;     // with columns: the first row is a header, left out
+  int skipRows = 0;        // rows left out before the header row (or the first record)
   bool skipExisting = false;
   Verbosity verbosity = Verbosity::kNormal;
 };

@@ -9,8 +9,10 @@
 #include "csv/command_line.h"
 #include "csv/export_csv.h"
 #include "csv/import_csv.h"
+#include "datafile/data_file.h"
 
 int main(int argc, char** argv) {
+  const std::string defaultDataFile = std::string("Default ") + songbin::kDefaultDataFile + ".";
   using namespace songbin::csv;
   // An import may report thousands of changed fields: one write a line would cost more than the
   // import itself. Whatever is buffered goes out at the exit.
@@ -35,8 +37,7 @@ int main(int argc, char** argv) {
       ->add_option("--wait", exportOptions.waitSeconds, "Waits up to SECONDS for OUT in use.")
       ->option_text("SECONDS")
       ->check(CLI::NonNegativeNumber);
-  exportCommand->add_option("DATAFILE", exportOptions.dataPath, "Default MUSIC1.DAT.")
-      ->option_text(" ");
+  exportCommand->add_option("DATAFILE", exportOptions.dataPath, defaultDataFile)->option_text(" ");
 
   ImportOptions importOptions;
   std::string columnList;
@@ -82,8 +83,7 @@ int main(int argc, char** argv) {
   importCommand->add_option("CSV", importOptions.csvPath, "The CSV file (- for stdin).")
       ->required()
       ->option_text(" ");
-  importCommand->add_option("DATAFILE", importOptions.dataPath, "Default MUSIC1.DAT.")
-      ->option_text(" ");
+  importCommand->add_option("DATAFILE", importOptions.dataPath, defaultDataFile)->option_text(" ");
 
   try {
     app.parse(argc, argv);

@@ -5,22 +5,21 @@
 #include <memory>
 #include <vector>
 
-#include "platform/basic.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/storage.h"
 
 namespace songbin {
 
 namespace {
-constexpr const char* kDefaultFile = "MUSIC1.DAT";
 constexpr const char* kDefaultTitle = "Music Collection";
 const std::array<std::string, kFieldCount> kCaptions = {"Title", "Artist", "Release Year",
                                                         "Style", "Format", "Value"};
 }  // namespace
 
 ItemRecord RecordBuffer;
-std::string CurrentFile = kDefaultFile;
-std::string CurrentFileName = kDefaultFile;
+std::string CurrentFile = kDefaultDataFile;
+std::string CurrentFileName = kDefaultDataFile;
 std::array<std::string, kFieldCount> FieldNames = kCaptions;
 std::string DatabaseTitle = kDefaultTitle;
 
@@ -63,8 +62,8 @@ std::int64_t RecordOffset(std::int32_t n, const char* doing) {
 // The buffer starts as zero bytes, as a record read past the end does; nothing has been read yet.
 void ResetDataFileState() {
   RecordBuffer.bytes.fill(0);
-  CurrentFile = kDefaultFile;
-  CurrentFileName = kDefaultFile;
+  CurrentFile = kDefaultDataFile;
+  CurrentFileName = kDefaultDataFile;
   FieldNames = kCaptions;
   DatabaseTitle = kDefaultTitle;
   atEndOfData = false;
@@ -75,8 +74,8 @@ namespace {
 // Takes a lock on `file`, asking again until the wait that began at `since` is over.
 bool WaitForLock(RecordFile& file, LockByte byte, LockMode mode, std::int64_t since) {
   while (!file.TryLock(byte, mode)) {
-    if (M().binding.MonotonicMs() - since >= kLockWaitMs) return false;
-    M().clock.Pause(kLockRetryMs);
+    if (S().MonotonicMs() - since >= kLockWaitMs) return false;
+    S().Pause(kLockRetryMs);
   }
   return true;
 }
@@ -86,14 +85,14 @@ bool WaitForLock(RecordFile& file, LockByte byte, LockMode mode, std::int64_t si
 // now has its name.
 void Open(FileAccess access) {
   CloseDataFile();
-  const std::int64_t since = M().binding.MonotonicMs();
+  const std::int64_t since = S().MonotonicMs();
   for (;;) {
-    std::unique_ptr<RecordFile> file = M().files().OpenRecordFile(CurrentFile, access);
+    std::unique_ptr<RecordFile> file = S().Files().OpenRecordFile(CurrentFile, access);
     if (!WaitForLock(*file, LockByte::kUse, LockMode::kShared, since))
       throw SystemError(codes::kPermissionDenied,
                         "opening " + CurrentFile + ", which another program is replacing");
     if (!file->AtItsPath()) {
-      if (M().binding.MonotonicMs() - since < kLockWaitMs) continue;
+      if (S().MonotonicMs() - since < kLockWaitMs) continue;
       throw SystemError(codes::kPermissionDenied,
                         "opening " + CurrentFile + ", which other programs keep replacing");
     }
@@ -109,7 +108,7 @@ void Open(FileAccess access) {
 class StoreLock {
  public:
   StoreLock() {
-    const std::int64_t since = M().binding.MonotonicMs();
+    const std::int64_t since = S().MonotonicMs();
     for (;;) {
       if (!File("writing").AtItsPath()) {
         Open(openAccess);
@@ -224,7 +223,7 @@ std::int32_t FindFreeSlot(std::int32_t p) {
     ++p;
     ReadRecord(p);
     if (IsEmptyRecord() || (AtEndOfData() && p > counted)) return p;
-    ServicePoint();
+    S().ServicePoint();
   }
   return RecordCapacity + 1;
 }

@@ -15,6 +15,8 @@ inline constexpr int kFieldCount = 6;
 inline constexpr int kRecordLength = kFieldLength * kFieldCount;  // 360
 inline constexpr std::int16_t RecordCapacity = 32000;
 inline constexpr std::uint8_t EmptyMark = 254;
+// The data file of the start directory, current when no other is chosen.
+inline constexpr char kDefaultDataFile[] = "MUSIC1.DAT";
 
 // Whether a Title marks its record empty: its first character after any leading blanks is the
 // mark (the search reads a Title without its leading blanks).

@@ -23,6 +23,7 @@ Machine& M() {
 
 void InstallMachine(Machine* machine) {
   installed = machine;
+  InstallStorage(machine != nullptr ? &machine->storage : nullptr);
 }
 
 Machine* InstalledMachine() {
@@ -30,6 +31,22 @@ Machine* InstalledMachine() {
 }
 
 Machine::Machine(Binding& b) : binding(b) {}
+
+FileSystem& MachineStorage::Files() {
+  return machine_.files();
+}
+
+std::int64_t MachineStorage::MonotonicMs() {
+  return machine_.binding.MonotonicMs();
+}
+
+void MachineStorage::Pause(int ms) {
+  machine_.clock.Pause(ms);
+}
+
+void MachineStorage::ServicePoint() {
+  machine_.keyboard.ServicePoint();
+}
 
 std::string keys::Extended(int scanCode) {
   return std::string(1, '\0') + static_cast<char>(scanCode);

@@ -10,6 +10,7 @@
 
 #include "platform/binding.h"
 #include "platform/screen.h"
+#include "platform/storage.h"
 
 namespace songbin {
 
@@ -176,6 +177,20 @@ class PrinterPort {
   int column_ = 1;
 };
 
+// The data file layer's view of the machine: the binding's files and clock, the clock's pause and
+// the keyboard's service point.
+class MachineStorage final : public Storage {
+ public:
+  explicit MachineStorage(Machine& machine) : machine_(machine) {}
+  FileSystem& Files() override;
+  std::int64_t MonotonicMs() override;
+  void Pause(int ms) override;
+  void ServicePoint() override;
+
+ private:
+  Machine& machine_;
+};
+
 class Machine {
  public:
   explicit Machine(Binding& binding);
@@ -190,13 +205,14 @@ class Machine {
   Clock clock{*this};
   Speaker speaker{*this};
   PrinterPort printer{*this};
+  MachineStorage storage{*this};
 
   FileSystem& files() { return binding.Files(); }
   Directories& dirs() { return binding.Dirs(); }
 };
 
 // The installed machine. `main` installs one on the terminal binding, a test one on the
-// scripted binding; nothing else chooses.
+// scripted binding; nothing else chooses. Installing a machine installs its storage too.
 Machine& M();
 void InstallMachine(Machine* machine);
 // The installed machine, or nullptr when there is none.

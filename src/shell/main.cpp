@@ -27,7 +27,9 @@ void Usage(std::ostream& out) {
   out << "Usage: songbin [DATAFILE]\n"
          "       songbin -h | --help | --version\n"
          "A full-screen, text-mode database for a music collection, in an 80 x 25 terminal.\n"
-         "It starts with DATAFILE current, or MUSIC1.DAT in the current directory; a file\n"
+         "It starts with DATAFILE current, or "
+      << songbin::kDefaultDataFile
+      << " in the current directory; a file\n"
          "that does not exist is created empty when it is first used.\n"
          "Printed reports go where SONGBIN_PRINTER says, else to the print spooler, else to\n"
          "LPT1.PRN in the current directory. See songbin(1).\n";

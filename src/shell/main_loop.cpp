@@ -1,9 +1,9 @@
 #include "shell/main_loop.h"
 
-#include "datafile/create_data_file.h"
-#include "datafile/load_data_file.h"
 #include "platform/basic.h"
 #include "records/add_records.h"
+#include "records/create_data_file.h"
+#include "records/load_data_file.h"
 #include "records/print_database.h"
 #include "records/search_database.h"
 #include "shell/shell_to_system.h"

@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "datafile/data_file.h"
-#include "datafile/load_data_file.h"
 #include "platform/basic.h"
 #include "platform/error.h"
 #include "platform/machine.h"
+#include "records/load_data_file.h"
 #include "records/records_state.h"
 #include "shell/exit_screen.h"
 #include "shell/fatal_report.h"

@@ -380,7 +380,7 @@ class AddRecordsFailure : public AddRecordsFlow {
 };
 
 TEST_F(AddRecordsFailure, AFailedWriteEndsTheProgramWithEarlierRecordsKept) {
-  script().FailFile(FileOp::kWrite, codes::kDiskFull, 2);
+  script().faults.Fail(IoCall::kWrite, codes::kDiskFull, 2);
   AddFromTheMenu({kAbbey, kBlue});
   EXPECT_NE(RunProgram(), 0);
   EXPECT_NE(fatalReport().find("Disk full"), std::string::npos) << fatalReport();

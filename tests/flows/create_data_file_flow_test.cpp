@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "datafile/create_data_file.h"
 #include "datafile/data_file.h"
 #include "flows/screen_checks.h"
 #include "platform/error.h"
 #include "platform/numbers.h"
+#include "records/create_data_file.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
 
@@ -144,7 +144,7 @@ TEST_F(CreateDataFileFlow, AReportedFailureLeavesTheFileBeforeCurrent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    if (c.injected != 0) script().FailFile(FileOp::kOpen, c.injected);
+    if (c.injected != 0) script().faults.Fail(IoCall::kOpen, c.injected);
     script().Type(c.typed).Enter();
     ExpectMessage(c.message, "e4");
     Create();
@@ -172,7 +172,7 @@ TEST_F(CreateDataFileFlow, AfterAReportedFailureTheHeaderShowsTheFileBeforeAndAd
 }
 
 TEST_F(CreateDataFileFlow, OtherFailureEndsTheProgramWithTheFatalReport) {
-  script().FailFile(FileOp::kOpen, codes::kDeviceIoError, 1, "ROCK");
+  script().faults.Fail(IoCall::kOpen, codes::kDeviceIoError, 1, "ROCK");
   script().Type("5").Enter().Type("rock.dat").Enter();
   EXPECT_EQ(RunProgram(), 1);
   EXPECT_NE(fatalReport().find("Device I/O error"), std::string::npos) << fatalReport();

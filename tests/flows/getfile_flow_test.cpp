@@ -388,7 +388,7 @@ TEST_F(GetfileFlow, DriveListHoldsTheMountsAndChangesDirectory) {
 TEST_F(GetfileFlow, DriveThatCannotBeReadShowsItsMessageAndChangesNothing) {
   fs::create_directory(dir() / "usb");
   script().mountPoints = {"/", here + "/usb"};
-  script().FailFile(FileOp::kList, codes::kDiskNotReady, 1, "/usb");
+  script().faults.Fail(IoCall::kList, codes::kDiskNotReady, 1, "/usb");
   script().Key("\t").Key("\t").Key("\t").Down();
   script().Checkpoint([&](const TextScreen& s) {
     const std::string shown = s.PageText(s.ShownPage());
@@ -403,7 +403,7 @@ TEST_F(GetfileFlow, DriveThatCannotBeReadShowsItsMessageAndChangesNothing) {
     EXPECT_EQ(NameSource, 2);
   });
   // Refused access is passed over without a message.
-  script().FailFile(FileOp::kList, codes::kPermissionDenied, 1, "/usb");
+  script().faults.Fail(IoCall::kList, codes::kPermissionDenied, 1, "/usb");
   script().Down();
   script().Checkpoint([&](const TextScreen& s) {
     EXPECT_EQ(s.PageText(s.ShownPage()).find("Error accessing"), std::string::npos);

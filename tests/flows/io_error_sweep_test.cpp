@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "datafile/create_data_file.h"
 #include "datafile/data_file.h"
-#include "datafile/load_data_file.h"
 #include "platform/error.h"
 #include "records/add_records.h"
+#include "records/create_data_file.h"
+#include "records/load_data_file.h"
 #include "records/print_database.h"
 #include "records/search_database.h"
 #include "shell/fatal_report.h"
@@ -34,9 +34,13 @@ namespace {
 // closed), or, with no message, the failure leaving the operation for the fatal report.
 struct Outcome {
   ErrorCode code;
-  const char* call;     // the kind of call that failed ("close", "deliver", ...), or "" for any
+  IoCalls calls;        // the kinds of call whose failure this is (kAnyCall: any)
   const char* message;  // the recovery's message, or nullptr: the fatal report
 };
+
+// Every call of a record file and of the printer; directory listings are left to the file
+// dialog's own tests.
+constexpr IoCalls kSweptCalls = kFileCalls | kPrinterCalls;
 
 struct SweepOperation {
   std::string before;                          // the data file at the start
@@ -67,7 +71,7 @@ class IoErrorSweep : public FlowTest {
     binding.watch = [&](const TextScreen& s) {
       if (s.ShownPage() == 1) shown.insert(s.RowText(1, 11));
     };
-    if (nth > 0) binding.FailIoCall(nth, code);
+    if (nth > 0) binding.faults.Fail(kSweptCalls, code, nth);
     std::optional<SystemError> escaped;
     try {
       op.run();
@@ -76,19 +80,22 @@ class IoErrorSweep : public FlowTest {
     } catch (const ScriptExhausted& e) {
       ADD_FAILURE() << e.what() << "\n" << binding.dryScreen;
     }
-    const int calls = binding.ioCalls;
+    const int calls = binding.faults.Calls(kSweptCalls);
     const bool fileOpen = DataFileOpen();
     CloseDataFile();
     InstallMachine(&machine_());
 
-    SCOPED_TRACE("call " + std::to_string(nth) + " (" + binding.ioFault + ") failing with " +
-                 std::to_string(code));
+    const std::optional<IoCall> failed = binding.faults.failed;
+    SCOPED_TRACE("call " + std::to_string(nth) + " (" + (failed ? IoCallName(*failed) : "") +
+                 ") failing with " + std::to_string(code));
     EXPECT_FALSE(fileOpen) << "the data file was left open";
     if (nth == 0) {
       EXPECT_FALSE(escaped) << escaped->where();
     } else {
-      EXPECT_FALSE(binding.ioFault.empty()) << "the failure never happened";
-      ExpectOutcome(Find(table, code, binding.ioFault), escaped, code, shown);
+      if (failed)
+        ExpectOutcome(Find(table, code, *failed), escaped, code, shown);
+      else
+        ADD_FAILURE() << "the failure never happened";
     }
     ExpectWholeRecordsKept(op);
     return calls;
@@ -106,10 +113,9 @@ class IoErrorSweep : public FlowTest {
  private:
   Machine& machine_() { return machine(); }
 
-  static const Outcome& Find(const std::vector<Outcome>& table, ErrorCode code,
-                             const std::string& call) {
+  static const Outcome& Find(const std::vector<Outcome>& table, ErrorCode code, IoCall call) {
     for (const Outcome& o : table)
-      if (o.code == code && (*o.call == '\0' || call == o.call)) return o;
+      if (o.code == code && o.calls.Has(call)) return o;
     ADD_FAILURE() << "no outcome for code " << code;
     return table.front();
   }
@@ -170,7 +176,7 @@ TEST_F(IoErrorSweep, AddingThreeRecords) {
   add.run = AddRecords;
   for (const char* title : {"New 1", "New 2", "New 3"})
     add.stored.insert(RecordBytes(title, "Artist", "1970", "Jazz", "LP", "9.99"));
-  Sweep(add, {{codes::kDeviceIoError, "", nullptr}, {codes::kDiskFull, "", nullptr}});
+  Sweep(add, {{codes::kDeviceIoError, kAnyCall, nullptr}, {codes::kDiskFull, kAnyCall, nullptr}});
 }
 
 // The report's recovery: printer codes give "Printer error, Please Check", 62 and 64 their own
@@ -184,15 +190,15 @@ TEST_F(IoErrorSweep, PrintingAReportOfThreePages) {
   };
   print.run = PrintDatabase;
   Sweep(print, {
-                   {codes::kDeviceIoError, "close", nullptr},
-                   {codes::kDeviceIoError, "", "Printer error, Please Check"},
-                   {codes::kOutOfPaper, "close", nullptr},
-                   {codes::kOutOfPaper, "", "Printer error, Please Check"},
-                   {codes::kInputPastEnd, "close", nullptr},
-                   {codes::kInputPastEnd, "", "Error! File Corrupted"},
-                   {codes::kBadFileName, "close", nullptr},
-                   {codes::kBadFileName, "", "Error! Bad File mode "},
-                   {codes::kDiskFull, "", nullptr},
+                   {codes::kDeviceIoError, IoCall::kClose, nullptr},
+                   {codes::kDeviceIoError, kAnyCall, "Printer error, Please Check"},
+                   {codes::kOutOfPaper, IoCall::kClose, nullptr},
+                   {codes::kOutOfPaper, kAnyCall, "Printer error, Please Check"},
+                   {codes::kInputPastEnd, IoCall::kClose, nullptr},
+                   {codes::kInputPastEnd, kAnyCall, "Error! File Corrupted"},
+                   {codes::kBadFileName, IoCall::kClose, nullptr},
+                   {codes::kBadFileName, kAnyCall, "Error! Bad File mode "},
+                   {codes::kDiskFull, kAnyCall, nullptr},
                });
 }
 
@@ -201,11 +207,11 @@ TEST_F(IoErrorSweep, PrintingAReportOfThreePages) {
 // other code is left to the fatal report. A record is removed in place and written whole, or not at
 // all.
 const std::vector<Outcome> kSearchOutcomes = {
-    {codes::kDeviceIoError, "", "Error! Printer not ready "},
-    {codes::kDiskFull, "", "Insufficient Drive Space"},
-    {codes::kInputPastEnd, "", "Error! File Corrupted"},
-    {codes::kBadFileName, "", "Error! Bad file mode"},
-    {codes::kPermissionDenied, "", nullptr},
+    {codes::kDeviceIoError, kAnyCall, "Error! Printer not ready "},
+    {codes::kDiskFull, kAnyCall, "Insufficient Drive Space"},
+    {codes::kInputPastEnd, kAnyCall, "Error! File Corrupted"},
+    {codes::kBadFileName, kAnyCall, "Error! Bad file mode"},
+    {codes::kPermissionDenied, kAnyCall, nullptr},
 };
 
 TEST_F(IoErrorSweep, RemovingARecordInASearch) {
@@ -240,10 +246,10 @@ TEST_F(IoErrorSweep, SavingAnEditedRecordInASearch) {
 // Creating and loading: 62 and the codes of a name the system refuses are reported, closing the
 // file included, and the chosen file stays current; any other code is left to the fatal report.
 const std::vector<Outcome> kOpenOutcomes = {
-    {codes::kInputPastEnd, "", "Error! File Corrupted"},
-    {codes::kBadFileName, "", "Error! Bad file mode/name"},
-    {codes::kPermissionDenied, "", "Error! Bad file mode/name"},
-    {codes::kDiskFull, "", nullptr},
+    {codes::kInputPastEnd, kAnyCall, "Error! File Corrupted"},
+    {codes::kBadFileName, kAnyCall, "Error! Bad file mode/name"},
+    {codes::kPermissionDenied, kAnyCall, "Error! Bad file mode/name"},
+    {codes::kDiskFull, kAnyCall, nullptr},
 };
 
 TEST_F(IoErrorSweep, CreatingADataFile) {

@@ -7,11 +7,11 @@
 #include <filesystem>
 
 #include "datafile/data_file.h"
-#include "datafile/load_data_file.h"
 #include "flows/screen_checks.h"
 #include "platform/basic.h"
 #include "platform/error.h"
 #include "platform/numbers.h"
+#include "records/load_data_file.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
 #include "ui/getfile.h"
@@ -98,7 +98,7 @@ TEST_F(LoadDataFileFlow, AReportedFailureLeavesTheFileBeforeCurrent) {
                         Case{codes::kPermissionDenied, "Error! Bad file mode/name"}}) {
     SCOPED_TRACE(c.code);
     CurrentFile = CurrentFileName = "MUSIC1.DAT";
-    script().FailFile(FileOp::kOpen, c.code, 1, "ROCK");
+    script().faults.Fail(IoCall::kOpen, c.code, 1, "ROCK");
     script().Type("rock.dat").Enter();
     ExpectMessage(c.message, "e4");
     Load();
@@ -161,7 +161,7 @@ TEST_F(LoadDataFileFlow, AFileInADirectoryTheUserMayNotReadIsReportedAndTheFileB
 }
 
 TEST_F(LoadDataFileFlow, OtherFailureEndsTheProgramWithTheFatalReport) {
-  script().FailFile(FileOp::kOpen, codes::kDeviceIoError, 1, "ROCK");
+  script().faults.Fail(IoCall::kOpen, codes::kDeviceIoError, 1, "ROCK");
   script().Type("4").Enter().Type("rock.dat").Enter();
   EXPECT_EQ(RunProgram(), 1);
   EXPECT_NE(fatalReport().find("Device I/O error"), std::string::npos) << fatalReport();

@@ -17,7 +17,7 @@ enum class Operation { kCreate, kLoad };
 
 class OpenFailureSweep
     : public FlowTest,
-      public ::testing::WithParamInterface<std::tuple<Operation, FileOp, ErrorCode>> {};
+      public ::testing::WithParamInterface<std::tuple<Operation, IoCall, ErrorCode>> {};
 
 // The message for a code the recovery reports; empty for one that ends the program.
 std::string Reported(ErrorCode code) {
@@ -40,7 +40,7 @@ TEST_P(OpenFailureSweep, KnownFailuresAreReportedOthersAreFatalAndNoRecordIsLost
   const auto [operation, op, code] = GetParam();
   const std::string records = RecordsBytes(3);
   WriteFile("ROCK.DAT", records);
-  script().FailFile(op, code, 1, "ROCK");
+  script().faults.Fail(op, code, 1, "ROCK");
   script().Type(operation == Operation::kCreate ? "5" : "4").Enter().Type("rock.dat").Enter();
   const std::string message = Reported(code);
   if (!message.empty()) {
@@ -60,7 +60,7 @@ TEST_P(OpenFailureSweep, KnownFailuresAreReportedOthersAreFatalAndNoRecordIsLost
 INSTANTIATE_TEST_SUITE_P(
     CreateAndLoad, OpenFailureSweep,
     ::testing::Combine(::testing::Values(Operation::kCreate, Operation::kLoad),
-                       ::testing::Values(FileOp::kOpen, FileOp::kClose),
+                       ::testing::Values(IoCall::kOpen, IoCall::kClose),
                        ::testing::Values(codes::kDeviceIoError, codes::kDiskFull,
                                          codes::kInputPastEnd, codes::kBadFileName,
                                          codes::kPermissionDenied, codes::kPathNotFound,

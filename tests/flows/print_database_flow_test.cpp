@@ -233,7 +233,7 @@ TEST_F(PrintDatabaseFlow, FileFailuresAreReportedAndTheReportEnds) {
   for (const Case& c : cases) {
     WriteItems({Numbered(1), Numbered(2)});
     script().printed.clear();
-    script().FailFile(FileOp::kRead, c.code, 2, "MUSIC1.DAT");
+    script().faults.Fail(IoCall::kRead, c.code, 2, "MUSIC1.DAT");
     bool shown = false;
     Answer("y").Checkpoint([&](const TextScreen& s) {
       shown = true;
@@ -271,7 +271,7 @@ TEST_F(PrintDatabaseFlow, AFileThatMayNotBeWrittenIsPrinted) {
 
 TEST_F(PrintDatabaseFlow, OtherFailuresAreLeftToTheFatalReport) {
   WriteItems({Numbered(1)});
-  script().FailFile(FileOp::kRead, codes::kPermissionDenied, 1, "MUSIC1.DAT");
+  script().faults.Fail(IoCall::kRead, codes::kPermissionDenied, 1, "MUSIC1.DAT");
   script().Type("y");
   try {
     Print();
@@ -334,7 +334,7 @@ class PrintFromMainMenu : public PrintDatabaseFlow {
 
 TEST_F(PrintFromMainMenu, PrinterFaultShowsPrinterErrorAndTheMainMenuReturns) {
   WriteItems({Numbered(1), Numbered(2)});
-  script().FailPrinter(codes::kOutOfPaper);
+  script().faults.Fail(IoCall::kDeliver, codes::kOutOfPaper);
   PrintExpectingMessage("Printer error, Please Check");
   EXPECT_EQ(script().printed, "");
 }
@@ -463,7 +463,7 @@ TEST_F(PrintCurrentRecordFlow, PrinterFailureIsReportedAnyOtherIgnoredAndTheInpu
   for (const Case& c : cases) {
     DrawBackdrop();
     Locate(20, 1);
-    script().FailPrinter(c.code);
+    script().faults.Fail(IoCall::kDeliver, c.code);
     std::string before;
     bool shown = false;
     script()

@@ -265,7 +265,7 @@ TEST_F(SearchFlow, TheFirstProgressLineShowsTheRecordThePreviousSearchReachedLas
   EXPECT_EQ(CurrentRecordNumber, 3);
   // F10 with a failing printer during the next scan shows its message over the first progress
   // line, before the first record is read.
-  script().FailPrinter(codes::kOutOfPaper);
+  script().faults.Fail(IoCall::kDeliver, codes::kOutOfPaper);
   Search(1, "Kind");
   script().Key(keys::Extended(keys::kScanF10));
   script().Checkpoint([](const TextScreen& s) {
@@ -405,7 +405,7 @@ TEST_F(SearchFlow, F10InTheBrowserPrintsTheShownRecordWithFullFieldsAndTheBrowse
 // with "[F10] to print current record" included.
 TEST_F(SearchFlow, AfterThePrinterMessageTheF10HintIsBackOnRow25) {
   WriteItems({kAbbey});
-  script().FailPrinter(codes::kOutOfPaper);
+  script().faults.Fail(IoCall::kDeliver, codes::kOutOfPaper);
   Search(1, "");
   script().Key(keys::Extended(keys::kScanF10)).Advance(0);
   script().Checkpoint([](const TextScreen& s) {
@@ -423,7 +423,7 @@ TEST_F(SearchFlow, AfterThePrinterMessageTheF10HintIsBackOnRow25) {
 
 TEST_F(SearchFlow, F10WithAFailingPrinterWhileRemoveEntryWaitsGivesTheQuestionBackAsItWas) {
   WriteItems({kAbbey});
-  script().FailPrinter(codes::kOutOfPaper);
+  script().faults.Fail(IoCall::kDeliver, codes::kOutOfPaper);
   Search(1, "");
   Command("r");
   auto question = std::make_shared<TextScreen>();
@@ -626,7 +626,7 @@ TEST_F(SearchFlow, TheRemovedRecordsMarkIsRefusedAtTheStartOfANewTitle) {
 
 TEST_F(SearchFlow, F10DuringAnEditPrintsTheRecordAsReadAndTypingGoesOnInPlace) {
   WriteItems({kAbbey});
-  script().FailPrinter(codes::kOutOfPaper);
+  script().faults.Fail(IoCall::kDeliver, codes::kOutOfPaper);
   Search(1, "");
   Command("e");
   script().Type("Ab").Key(keys::Extended(keys::kScanF10));
@@ -653,7 +653,7 @@ TEST_F(SearchFlow, F10DuringAnEditPrintsTheRecordAsReadAndTypingGoesOnInPlace) {
 
 TEST_F(SearchFlow, ADiskFullWhileSavingAnEditLeavesWithTheRecordAsItWas) {
   WriteItems({kAbbey});
-  script().FailFile(FileOp::kWrite, codes::kDiskFull);
+  script().faults.Fail(IoCall::kWrite, codes::kDiskFull);
   Search(1, "");
   Command("e");
   script().Type("New").Enter();
@@ -673,7 +673,7 @@ TEST_F(SearchFlow, ADiskFullWhileSavingAnEditLeavesWithTheRecordAsItWas) {
 
 TEST_F(SearchFlow, ADiskFullDuringARemovalReportsInsufficientDriveSpaceAndLeaves) {
   WriteItems({kAbbey, kBlue});
-  script().FailFile(FileOp::kWrite, codes::kDiskFull);
+  script().faults.Fail(IoCall::kWrite, codes::kDiskFull);
   Search(1, "");
   Command("r");
   Answer("y");
@@ -702,7 +702,7 @@ TEST_F(SearchFlow, ReadFailuresLeaveWithTheirMessagesAndOtherCodesAreFatal) {
                         Case{codes::kBadFileName, "Error! Bad file mode"}}) {
     SCOPED_TRACE(c.message);
     WriteItems({kAbbey});
-    script().FailFile(FileOp::kRead, c.code);
+    script().faults.Fail(IoCall::kRead, c.code);
     Search(1, "");
     script().Checkpoint([&c](const TextScreen& s) {
       EXPECT_NE(Text(s, 1, 11, 21, 59).find(c.message), std::string::npos);
@@ -713,7 +713,7 @@ TEST_F(SearchFlow, ReadFailuresLeaveWithTheirMessagesAndOtherCodesAreFatal) {
     EXPECT_FALSE(DataFileOpen());
   }
   WriteItems({kAbbey});
-  script().FailFile(FileOp::kRead, codes::kPermissionDenied);
+  script().faults.Fail(IoCall::kRead, codes::kPermissionDenied);
   Search(1, "");
   EXPECT_THROW(SearchDatabase(), SystemError);
   EXPECT_FALSE(DataFileOpen());
@@ -723,7 +723,7 @@ TEST_F(SearchFlow, APrinterFailureInTheScanIsReportedAndTheScanGoesOn) {
   // Nothing in the scan itself prints; a printer code reaching the search is reported and
   // the scan resumes at its loop test.
   WriteItems({kAbbey, kBlue});
-  script().FailFile(FileOp::kRead, codes::kDeviceIoError);
+  script().faults.Fail(IoCall::kRead, codes::kDeviceIoError);
   Search(1, "");
   script().Checkpoint(
       [](const TextScreen& s) { EXPECT_EQ(Text(s, 1, 11, 28, 52), "Error! Printer not ready "); });

@@ -16,26 +16,30 @@ namespace {
 // How many polls in a row may find an empty script before the run is declared stuck.
 constexpr int kMaxDryPolls = 20000;
 
+// Counts the call and throws the failure a fault gives it.
+void ThrowIfFaulted(ScriptedBinding& b, IoCall call, const std::string& path,
+                    const std::string& doing) {
+  if (const auto code = b.faults.Take(call, path)) throw SystemError(*code, doing);
+}
+
 class CapturedPrinter : public PrinterSink {
  public:
-  explicit CapturedPrinter(ScriptedBinding& b) : b_(b) {}
+  CapturedPrinter(ScriptedBinding& b, std::string device) : b_(b), device_(std::move(device)) {}
   void Deliver(std::string_view bytes) override {
-    ErrorCode code;
-    if (b_.TakeIoFault("deliver", code) || b_.TakePrinterFault(code))
-      throw SystemError(code, "printing to LPT1");
+    ThrowIfFaulted(b_, IoCall::kDeliver, device_, "printing to " + device_);
     if (!counted_) ++b_.printerJobs;
     counted_ = true;
     b_.printed += bytes;
     b_.deliveries.emplace_back(bytes);
   }
   void Finish() override {
-    ErrorCode code;
-    if (b_.TakeIoFault("finish", code)) throw SystemError(code, "printing to LPT1");
+    ThrowIfFaulted(b_, IoCall::kFinish, device_, "printing to " + device_);
     ++b_.printerJobsFinished;
   }
 
  private:
   ScriptedBinding& b_;
+  std::string device_;
   bool counted_ = false;
 };
 
@@ -44,36 +48,35 @@ class FaultyFile : public RecordFile {
   FaultyFile(ScriptedBinding& b, std::string path, std::unique_ptr<RecordFile> inner)
       : b_(b), path_(std::move(path)), inner_(std::move(inner)) {}
   std::int64_t Length() override {
-    Check(FileOp::kLength, "finding the length of");
+    Check(IoCall::kLength, "finding the length of");
     return inner_->Length();
   }
   std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) override {
-    Check(FileOp::kRead, "reading");
+    Check(IoCall::kRead, "reading");
     return inner_->ReadAt(offset, out);
   }
   void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) override {
-    Check(FileOp::kWrite, "writing");
+    Check(IoCall::kWrite, "writing");
     inner_->WriteAt(offset, data);
   }
   void Close() override {
-    Check(FileOp::kClose, "closing");
+    Check(IoCall::kClose, "closing");
     inner_->Close();
   }
   bool TryLock(LockByte byte, LockMode mode) override {
-    Check(FileOp::kLock, "locking");
+    Check(IoCall::kLock, "locking");
     if (b_.lockHeldElsewhere && b_.lockHeldElsewhere(byte, mode)) return false;
     return inner_->TryLock(byte, mode);
   }
   void Unlock(LockByte byte) override { inner_->Unlock(byte); }
   bool AtItsPath() override {
-    Check(FileOp::kLookAtPath, "looking at");
+    Check(IoCall::kLookAtPath, "looking at");
     return inner_->AtItsPath();
   }
 
  private:
-  void Check(FileOp op, const char* what) {
-    ErrorCode code;
-    if (b_.TakeFileFault(op, path_, code)) throw SystemError(code, std::string(what) + " " + path_);
+  void Check(IoCall call, const char* what) {
+    ThrowIfFaulted(b_, call, path_, std::string(what) + " " + path_);
   }
   ScriptedBinding& b_;
   std::string path_;
@@ -84,8 +87,7 @@ class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(ScriptedBinding& b) : b_(b), real_(MakePosixFileSystem()) {}
   std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path, FileAccess access) override {
-    ErrorCode code;
-    if (b_.TakeFileFault(FileOp::kOpen, path, code)) throw SystemError(code, "opening " + path);
+    ThrowIfFaulted(b_, IoCall::kOpen, path, "opening " + path);
     return std::make_unique<FaultyFile>(b_, path, real_->OpenRecordFile(path, access));
   }
 
@@ -99,8 +101,7 @@ class ScriptedDirectories : public Directories {
  public:
   explicit ScriptedDirectories(ScriptedBinding& b) : b_(b), real_(MakePosixDirectories()) {}
   std::vector<DirectoryEntry> List(const std::string& dir) override {
-    ErrorCode code;
-    if (b_.TakeFileFault(FileOp::kList, dir, code)) throw SystemError(code, "listing " + dir);
+    ThrowIfFaulted(b_, IoCall::kList, dir, "listing " + dir);
     return real_->List(dir);
   }
   PathKind Kind(const std::string& path) override { return real_->Kind(path); }
@@ -210,52 +211,6 @@ ScriptedBinding& ScriptedBinding::Checkpoint(Check check) {
   return Push({Step::Kind::kCheck, {}, 0, std::move(check)});
 }
 
-void ScriptedBinding::FailPrinter(ErrorCode code, int nth) {
-  printerFaults_.push_back({code, nth});
-}
-
-void ScriptedBinding::FailFile(FileOp op, ErrorCode code, int nth, std::string pathPart) {
-  fileFaults_.push_back({op, code, nth, std::move(pathPart)});
-}
-
-void ScriptedBinding::FailIoCall(int nth, ErrorCode code) {
-  failIoAt_ = ioCalls + nth;
-  failIoCode_ = code;
-  ioFault.clear();
-}
-
-bool ScriptedBinding::TakeIoFault(const char* what, ErrorCode& code) {
-  if (++ioCalls != failIoAt_) return false;
-  ioFault = what;
-  code = failIoCode_;
-  return true;
-}
-
-bool ScriptedBinding::TakeFileFault(FileOp op, const std::string& path, ErrorCode& code) {
-  // Record files' calls are the ones counted and failed in turn; directory listings are not.
-  static constexpr const char* kNames[] = {"open",  "length", "read", "write",
-                                           "close", "lock",   "look"};
-  if (op != FileOp::kList && TakeIoFault(kNames[static_cast<int>(op)], code)) return true;
-  for (auto it = fileFaults_.begin(); it != fileFaults_.end(); ++it) {
-    if (it->op != op || path.find(it->pathPart) == std::string::npos) continue;
-    if (--it->countdown > 0) continue;
-    code = it->code;
-    fileFaults_.erase(it);
-    return true;
-  }
-  return false;
-}
-
-bool ScriptedBinding::TakePrinterFault(ErrorCode& code) {
-  for (auto it = printerFaults_.begin(); it != printerFaults_.end(); ++it) {
-    if (--it->second > 0) continue;
-    code = it->first;
-    printerFaults_.erase(it);
-    return true;
-  }
-  return false;
-}
-
 // Only a waiting program's screen is copied: long work presents at every step, and the screen
 // it leaves before its next wait is the one a checkpoint or a test after the run looks at.
 void ScriptedBinding::Present(const TextScreen& screen, bool waiting) {
@@ -332,7 +287,7 @@ LocalTime ScriptedBinding::Now() {
 
 std::unique_ptr<PrinterSink> ScriptedBinding::OpenPrinter(const std::string& device) {
   if (printerFactory) return printerFactory(device);
-  return std::make_unique<CapturedPrinter>(*this);
+  return std::make_unique<CapturedPrinter>(*this, device);
 }
 
 FileSystem& ScriptedBinding::Files() {

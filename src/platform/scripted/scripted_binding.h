@@ -17,6 +17,7 @@
 
 #include "platform/binding.h"
 #include "platform/error.h"
+#include "platform/scripted/io_faults.h"
 
 namespace songbin {
 
@@ -25,8 +26,6 @@ class ScriptExhausted : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-enum class FileOp { kOpen, kLength, kRead, kWrite, kClose, kLock, kLookAtPath, kList };
 
 class ScriptedBinding : public Binding {
  public:
@@ -93,22 +92,14 @@ class ScriptedBinding : public Binding {
   std::function<void(const TextScreen&, bool waiting)> onPresent;
   // Replaces the captured printer (for a real destination).
   std::function<std::unique_ptr<PrinterSink>(const std::string& device)> printerFactory;
-  // The nth printer hand-on from now (1 = the next) fails with `code`.
-  void FailPrinter(ErrorCode code, int nth = 1);
-  // The nth operation `op` from now on a file whose path contains `pathPart` fails with `code`
-  // (kList: listing a directory).
-  void FailFile(FileOp op, ErrorCode code, int nth = 1, std::string pathPart = {});
+  // The faults to inject and the count of every file, directory and printer call
+  // (faults.Fail(IoCall::kWrite, codes::kDiskFull, 2): the second write from now fails).
+  IoFaults faults;
   // Another program on the data file: while this returns true for a lock, taking it is refused
   // as if another program held it (the real lock is not asked). Unset: only real locks count.
   std::function<bool(LockByte, LockMode)> lockHeldElsewhere;
   // The mounted file systems the program sees; empty: the real ones.
   std::vector<std::string> mountPoints;
-  // Every file call (open, length, read, write, close, lock, looking at the path) and printer call
-  // (hand-on, end of job) is counted in ioCalls; the nth from now fails with `code`, and ioFault
-  // says what it was.
-  int ioCalls = 0;
-  void FailIoCall(int nth, ErrorCode code);
-  std::string ioFault;  // "read", "write", "close", "deliver", ... once the failure happened
 
   // ---- Binding ----
   void Present(const TextScreen& screen, bool waiting) override;
@@ -134,18 +125,6 @@ class ScriptedBinding : public Binding {
   std::string UserShell() override { return userShell; }
   void RunCommandInterpreter(const std::string& shell) override;
 
-  // Used by the captured printer and the faulty files.
-  struct Fault {
-    FileOp op;
-    ErrorCode code;
-    int countdown;
-    std::string pathPart;
-  };
-  bool TakeFileFault(FileOp op, const std::string& path, ErrorCode& code);
-  bool TakePrinterFault(ErrorCode& code);
-  // Counts one call of kind `what`; true (and the code) when it is the one to fail.
-  bool TakeIoFault(const char* what, ErrorCode& code);
-
  private:
   struct Step {
     enum class Kind { kEvent, kAdvance, kCheck, kRefused } kind;
@@ -162,10 +141,6 @@ class ScriptedBinding : public Binding {
   int dryPolls_ = 0;
   std::uint64_t lastVersion_ = 0;
   unsigned heldButtons_ = 0;
-  std::vector<Fault> fileFaults_;
-  std::vector<std::pair<ErrorCode, int>> printerFaults_;
-  int failIoAt_ = 0;
-  ErrorCode failIoCode_ = 0;
   std::unique_ptr<FileSystem> files_;
   std::unique_ptr<Directories> dirs_;
 };

@@ -13,6 +13,7 @@
 #include "csv/columns.h"
 #include "csv/export_csv.h"
 #include "csv/import_csv.h"
+#include "platform/machine.h"
 #include "support/record_bytes.h"
 #include "support/temp_dir.h"
 
@@ -23,8 +24,13 @@ namespace fs = std::filesystem;
 using testing::RecordBytes;
 using testing::RecordsBytes;
 
+// The commands run as songbin-csv runs them: with no machine (no screen, keys or binding)
+// installed, so the data file layer must come by with the storage the command gives it.
 class CsvCommand : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_EQ(InstalledMachine(), nullptr); }
+  void TearDown() override { EXPECT_EQ(InstalledStorage(), nullptr) << "storage left installed"; }
+
   std::string Path(const std::string& name) const { return temp_.Path(name); }
   std::string Read(const std::string& name) const { return temp_.Read(name); }
   void Write(const std::string& name, const std::string& bytes) const { temp_.Write(name, bytes); }

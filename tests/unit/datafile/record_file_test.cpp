@@ -178,7 +178,7 @@ TEST_F(RecordFile, AppendingAfterACountedPartialRecordCompletesItWithBlanks) {
 TEST_F(RecordFile, TheScanNeverGoesPastTheCapacity) {
   WriteFile("MUSIC1.DAT", "");
   std::filesystem::resize_file(dir() / "MUSIC1.DAT", 10'000'000'000);
-  script().FailFile(FileOp::kRead, codes::kDeviceIoError, RecordCapacity + 1);
+  script().faults.Fail(IoCall::kRead, codes::kDeviceIoError, RecordCapacity + 1);
   OpenDataFile();
   EXPECT_EQ(FindFreeSlot(0), RecordCapacity + 1);
   EXPECT_EQ(FindFreeSlot(RecordCapacity), RecordCapacity + 1);
@@ -254,8 +254,8 @@ TEST_F(RecordFile, ANameThatIsNotARegularFileIsRefusedAtOnce) {
 
 TEST_F(RecordFile, FailuresSayWhichRecordOfWhichFile) {
   WriteFile("MUSIC1.DAT", RecordsBytes(2));
-  script().FailFile(FileOp::kWrite, codes::kDiskFull);
-  script().FailFile(FileOp::kRead, codes::kDeviceIoError);
+  script().faults.Fail(IoCall::kWrite, codes::kDiskFull);
+  script().faults.Fail(IoCall::kRead, codes::kDeviceIoError);
   OpenDataFile();
   try {
     ReadRecord(2);
@@ -291,7 +291,7 @@ TEST_F(RecordFile, RecordNumbersBelowOneAndAClosedFileAreRefused) {
 }
 
 TEST_F(RecordFile, GuardClosesOnEveryWayOutAndReportsTheFirstFailure) {
-  script().FailFile(FileOp::kClose, codes::kDeviceIoError);
+  script().faults.Fail(IoCall::kClose, codes::kDeviceIoError);
   try {
     DataFileGuard guard;
     OpenDataFile();
@@ -301,7 +301,7 @@ TEST_F(RecordFile, GuardClosesOnEveryWayOutAndReportsTheFirstFailure) {
   }
   EXPECT_FALSE(DataFileOpen());
   // Leaving normally, a file that cannot be closed is a failure of its own.
-  script().FailFile(FileOp::kClose, codes::kDeviceIoError);
+  script().faults.Fail(IoCall::kClose, codes::kDeviceIoError);
   ErrorCode reported = 0;
   try {
     DataFileGuard guard;

@@ -48,7 +48,7 @@ TEST_F(PrinterPortTest, TextArrivesAsGlyphsAndOnlyLineEndsAndFormFeedsAreControl
 }
 
 TEST_F(PrinterPortTest, FailedHandOnAbandonsTheJob) {
-  binding_.FailPrinter(codes::kOutOfPaper);
+  binding_.faults.Fail(IoCall::kDeliver, codes::kOutOfPaper);
   port().Name("LPT1");
   port().Print("lost");
   try {

@@ -1,5 +1,5 @@
 // Record files held in memory.
-#include "platform/headless/memory_files.h"
+#include "platform/memory_files.h"
 
 #include <algorithm>
 

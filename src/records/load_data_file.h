@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "datafile/open_checked.h"
+#include "records/open_checked.h"
 
 namespace songbin {
 

@@ -1,8 +1,8 @@
-#include "datafile/create_data_file.h"
+#include "records/create_data_file.h"
 
 #include "datafile/data_file.h"
-#include "datafile/open_checked.h"
 #include "platform/codepage.h"
+#include "records/open_checked.h"
 #include "ui/choice_dialog.h"
 #include "ui/forms/input_box.h"
 
@@ -10,7 +10,6 @@ namespace songbin {
 
 namespace {
 
-constexpr const char* kDefaultFile = "MUSIC1.DAT";
 constexpr const char* kPrompt = "Please input valid NEW\rDOS filename:\r\r[ENTER] alone to cancel";
 
 std::string Trimmed(const std::string& text) {
@@ -48,7 +47,7 @@ void CreateDataFile() {
   }
   // Blanks alone are no name: they count as Enter alone.
   const std::string name = Trimmed(UpperCase(answer));
-  CurrentFileName = name.empty() ? std::string(kDefaultFile) : name;
+  CurrentFileName = name.empty() ? std::string(kDefaultDataFile) : name;
   CurrentFile = NameOnDisk(CurrentFileName);
   OpenAndCheckCapacity(previous);
 }

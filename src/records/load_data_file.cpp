@@ -1,9 +1,9 @@
-#include "datafile/load_data_file.h"
+#include "records/load_data_file.h"
 
 #include "datafile/data_file.h"
-#include "datafile/open_checked.h"
 #include "platform/basic.h"
 #include "platform/codepage.h"
+#include "records/open_checked.h"
 #include "ui/getfile.h"
 #include "ui/mode_field.h"
 #include "ui/mouse.h"

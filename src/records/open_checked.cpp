@@ -1,4 +1,4 @@
-#include "datafile/open_checked.h"
+#include "records/open_checked.h"
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
@@ -11,8 +11,6 @@
 namespace songbin {
 
 namespace {
-
-constexpr const char* kDefaultFile = "MUSIC1.DAT";
 
 // Beside the file system's own refusals (64), a name it cannot take in other ways (a directory
 // that does not exist, a directory itself, no right to open it) is reported the same way, so a
@@ -58,8 +56,8 @@ void OpenAndCheckCapacity(const CurrentNames& previous) {
     if (CountRecords() > RecordCapacity) {
       Locate(25, 1);
       PrintRepeat(0, kScreenCols);
-      CurrentFileName = kDefaultFile;
-      CurrentFile = kDefaultFile;
+      CurrentFileName = kDefaultDataFile;
+      CurrentFile = kDefaultDataFile;
       MessageDialog("File too large", 14, 3, kDialogOk);
     }
   } catch (const SystemError& failure) {
