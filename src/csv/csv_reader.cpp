@@ -36,8 +36,9 @@ bool CsvRowReader::SkipLineEnd() {
 // From just after an opening quote to just after its closing one; line ends inside count lines.
 void CsvRowReader::ReadQuoted(CsvRow& row, std::string& field) {
   while (pos_ < text_.size()) {
-    const std::size_t stop = text_.find_first_of(std::string_view("\"\r\n", 3), pos_);
-    if (stop == std::string_view::npos) break;
+    std::size_t stop = pos_;
+    while (stop < text_.size() && text_[stop] != '"' && !IsLineEnd(text_[stop])) ++stop;
+    if (stop == text_.size()) break;
     field.append(text_.substr(pos_, stop - pos_));
     pos_ = stop;
     if (text_[pos_] != '"') {
