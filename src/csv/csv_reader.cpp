@@ -15,6 +15,13 @@ bool IsLineEnd(char ch) {
   return ch == '\n' || ch == '\r';
 }
 
+// The bytes that end a run of text inside quotes: the quote and the line ends.
+constexpr std::array<bool, 256> kEndsQuotedRun = [] {
+  std::array<bool, 256> ends{};
+  ends['"'] = ends['\r'] = ends['\n'] = true;
+  return ends;
+}();
+
 std::string_view WithoutByteOrderMark(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   return text;
@@ -37,7 +44,7 @@ bool CsvRowReader::SkipLineEnd() {
 void CsvRowReader::ReadQuoted(CsvRow& row, std::string& field) {
   while (pos_ < text_.size()) {
     std::size_t stop = pos_;
-    while (stop < text_.size() && text_[stop] != '"' && !IsLineEnd(text_[stop])) ++stop;
+    while (stop < text_.size() && !kEndsQuotedRun[static_cast<unsigned char>(text_[stop])]) ++stop;
     if (stop == text_.size()) break;
     field.append(text_.substr(pos_, stop - pos_));
     pos_ = stop;

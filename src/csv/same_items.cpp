@@ -13,16 +13,24 @@ constexpr std::size_t kFirstSlots = 1024;  // a power of two
 constexpr char kSeparator = '\x1F';
 
 // A field of `record` without the blanks around it, in capitals, onto `key`.
-void AppendKeyField(std::string& key, const ItemRecord& record, int field) {
+void AppendKeyField(std::string& key, const std::array<char, 256>& upper,
+                    const ItemRecord& record, int field) {
   const auto* bytes = record.bytes.data() + static_cast<std::size_t>(field) * kFieldLength;
   std::size_t start = 0;
   std::size_t end = kFieldLength;
   while (start < end && bytes[start] == ' ') ++start;
   while (end > start && bytes[end - 1] == ' ') --end;
-  for (std::size_t i = start; i < end; ++i) key += static_cast<char>(UpperCase(bytes[i]));
+  const std::size_t at = key.size();
+  key.resize(at + end - start);
+  for (std::size_t i = start; i < end; ++i) key[at + i - start] = upper[bytes[i]];
 }
 
 }  // namespace
+
+SameItems::SameItems() {
+  for (std::size_t byte = 0; byte < upper_.size(); ++byte)
+    upper_[byte] = static_cast<char>(UpperCase(static_cast<std::uint8_t>(byte)));
+}
 
 std::size_t SameItems::Find(std::string_view key, std::uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
@@ -49,11 +57,11 @@ void SameItems::Grow() {
 std::optional<SameItems::Met> SameItems::Meet(const ItemRecord& record, bool inDataFile,
                                               std::int32_t at) {
   key_.clear();
-  AppendKeyField(key_, record, kTitle);
+  AppendKeyField(key_, upper_, record, kTitle);
   key_ += kSeparator;
-  AppendKeyField(key_, record, kArtist);
+  AppendKeyField(key_, upper_, record, kArtist);
   key_ += kSeparator;
-  AppendKeyField(key_, record, kReleaseYear);
+  AppendKeyField(key_, upper_, record, kReleaseYear);
   if ((used_ + 1) * 2 > slots_.size()) Grow();
   const std::uint64_t hash = std::hash<std::string_view>{}(key_);
   Slot& slot = slots_[Find(key_, hash)];

@@ -3,6 +3,7 @@
 // in capitals): the same item imported twice. Each item is kept with where it was first met, a
 // record of the data file or a line of the CSV file. The keys are held in one block and the table
 // holds only their places, so meeting an item costs no allocation of its own.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ namespace songbin::csv {
 
 class SameItems {
  public:
+  SameItems();
+
   struct Met {
     bool inDataFile = false;  // `at` is a record number; else a line of the CSV file
     std::int32_t at = 0;
@@ -35,7 +38,8 @@ class SameItems {
   void Grow();
   std::size_t Find(std::string_view key, std::uint64_t hash) const;
 
-  std::string key_;   // the key of the record being met
+  std::array<char, 256> upper_;  // UpperCase of each byte
+  std::string key_;              // the key of the record being met
   std::string keys_;  // every key met, one after another
   std::vector<Slot> slots_;
   std::size_t used_ = 0;

@@ -39,6 +39,8 @@ char32_t ComposedPair(char32_t base, char32_t mark) {
 
 bool HoldsCombiningMark(std::string_view utf8) {
   for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
+    i += AsciiRunLength(utf8.substr(i));
+    if (i + 1 >= utf8.size()) break;
     const auto lead = static_cast<unsigned char>(utf8[i]);
     if (lead == 0xCC || lead == 0xCD || (lead == 0xE1 && (utf8[i + 1] & 0xFF) == 0xB7))
       return true;
