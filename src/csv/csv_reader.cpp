@@ -2,6 +2,7 @@
 #include "csv/csv_reader.h"
 
 #include <array>
+#include <cstring>
 
 namespace songbin::csv {
 
@@ -15,12 +16,12 @@ bool IsLineEnd(char ch) {
   return ch == '\n' || ch == '\r';
 }
 
-// The bytes that end a run of text inside quotes: the quote and the line ends.
-constexpr std::array<bool, 256> kEndsQuotedRun = [] {
-  std::array<bool, 256> ends{};
-  ends['"'] = ends['\r'] = ends['\n'] = true;
-  return ends;
-}();
+// Where `ch` first is in text[from, to), or `to`; at memchr's pace, as quoted fields may be long.
+std::size_t Find(std::string_view text, char ch, std::size_t from, std::size_t to) {
+  if (from >= to) return to;
+  const void* found = std::memchr(text.data() + from, ch, to - from);
+  return found == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
 
 std::string_view WithoutByteOrderMark(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -43,8 +44,10 @@ bool CsvRowReader::SkipLineEnd() {
 // From just after an opening quote to just after its closing one; line ends inside count lines.
 void CsvRowReader::ReadQuoted(CsvRow& row, std::string& field) {
   while (pos_ < text_.size()) {
-    std::size_t stop = pos_;
-    while (stop < text_.size() && !kEndsQuotedRun[static_cast<unsigned char>(text_[stop])]) ++stop;
+    // The quote or line end that comes first.
+    std::size_t stop = Find(text_, '"', pos_, text_.size());
+    stop = Find(text_, '\n', pos_, stop);
+    stop = Find(text_, '\r', pos_, stop);
     if (stop == text_.size()) break;
     field.append(text_.substr(pos_, stop - pos_));
     pos_ = stop;

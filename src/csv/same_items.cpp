@@ -1,6 +1,7 @@
 // The items an import has met: an open-addressed table over one block of keys.
 #include "csv/same_items.h"
 
+#include <cstring>
 #include <functional>
 
 #include "platform/codepage.h"
@@ -19,6 +20,11 @@ void AppendKeyField(std::string& key, const std::array<char, 256>& upper,
   std::size_t start = 0;
   std::size_t end = kFieldLength;
   while (start < end && bytes[start] == ' ') ++start;
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020u;
+  for (std::uint64_t eight; end - start >= sizeof eight; end -= sizeof eight) {
+    std::memcpy(&eight, bytes + end - sizeof eight, sizeof eight);
+    if (eight != kEightBlanks) break;
+  }
   while (end > start && bytes[end - 1] == ' ') --end;
   const std::size_t at = key.size();
   key.resize(at + end - start);
