@@ -10,7 +10,6 @@
 // long ones and ones with characters to transliterate among them), or made up when it is not
 // there. BM_ImportCsv runs in the process; BM_WcLines starts `wc -l`, as a user would.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -137,7 +136,7 @@ void BM_ImportProcessAgainstSqlite3(benchmark::State& state) {
   const std::string csv = files.Path("rows.csv");
   const std::string data = files.Path("MUSIC1.DAT");
   const std::vector<std::string> songbin = {SONGBIN_CSV_COMMAND, "import", "--skip-bad",
-                                            "--quiet", csv, data};
+                                            "--quiet",           csv,      data};
   const std::vector<std::string> sqlite3 = {"sqlite3", ":memory:", ".import --csv " + csv + " t"};
   if (TimedProcess({"sqlite3", "-version"}) < 0) {
     state.SkipWithError("sqlite3 is not installed (scripts/build-deps installs it)");

@@ -20,7 +20,8 @@ bool IsLineEnd(char ch) {
 std::size_t Find(std::string_view text, char ch, std::size_t from, std::size_t to) {
   if (from >= to) return to;
   const void* found = std::memchr(text.data() + from, ch, to - from);
-  return found == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+  return found == nullptr ? to
+                          : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
 
 std::string_view WithoutByteOrderMark(std::string_view text) {

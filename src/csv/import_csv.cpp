@@ -220,9 +220,8 @@ bool Import::AlreadyThere(const CsvRow& row, const ItemRecord& record) {
     });
   } else {
     ++tally_.repeated;
-    report_.Changed(row.line, kRepeatKind, [&] {
-      return ShortItem(record) + " repeats line " + std::to_string(met->at);
-    });
+    report_.Changed(row.line, kRepeatKind,
+                    [&] { return ShortItem(record) + " repeats line " + std::to_string(met->at); });
   }
   return true;
 }
@@ -326,8 +325,9 @@ int Import::Run() {
                 options_.waitSeconds);
   const FileImage& data = held.Image();
   LearnRecordsInFile(data.bytes);
-  HeadlessMachine machine(options_.dataPath, data.bytes,
-                          std::min<std::size_t>(LinesIn(text.utf8), RecordCapacity) * kRecordLength);
+  HeadlessMachine machine(
+      options_.dataPath, data.bytes,
+      std::min<std::size_t>(LinesIn(text.utf8), RecordCapacity) * kRecordLength);
   DataFileGuard guard;
   OpenDataFile();
   if (CountRecords() > RecordCapacity)

@@ -14,8 +14,8 @@ constexpr std::size_t kFirstSlots = 1024;  // a power of two
 constexpr char kSeparator = '\x1F';
 
 // A field of `record` without the blanks around it, in capitals, onto `key`.
-void AppendKeyField(std::string& key, const std::array<char, 256>& upper,
-                    const ItemRecord& record, int field) {
+void AppendKeyField(std::string& key, const std::array<char, 256>& upper, const ItemRecord& record,
+                    int field) {
   const auto* bytes = record.bytes.data() + static_cast<std::size_t>(field) * kFieldLength;
   std::size_t start = 0;
   std::size_t end = kFieldLength;

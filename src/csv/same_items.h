@@ -40,7 +40,7 @@ class SameItems {
 
   std::array<char, 256> upper_;  // UpperCase of each byte
   std::string key_;              // the key of the record being met
-  std::string keys_;  // every key met, one after another
+  std::string keys_;             // every key met, one after another
   std::vector<Slot> slots_;
   std::size_t used_ = 0;
 };

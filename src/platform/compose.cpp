@@ -42,8 +42,7 @@ bool HoldsCombiningMark(std::string_view utf8) {
     i += AsciiRunLength(utf8.substr(i));
     if (i + 1 >= utf8.size()) break;
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead == 0xCC || lead == 0xCD || (lead == 0xE1 && (utf8[i + 1] & 0xFF) == 0xB7))
-      return true;
+    if (lead == 0xCC || lead == 0xCD || (lead == 0xE1 && (utf8[i + 1] & 0xFF) == 0xB7)) return true;
   }
   return false;
 }

@@ -50,8 +50,7 @@ TEST(SameItems, KeepsEveryItemAsTheTableGrows) {
   SameItems items;
   constexpr int kItems = 5000;
   for (int n = 1; n <= kItems; ++n)
-    EXPECT_FALSE(items.Meet(Item("Album " + std::to_string(n), "Artist", ""), n % 2 == 0, n))
-        << n;
+    EXPECT_FALSE(items.Meet(Item("Album " + std::to_string(n), "Artist", ""), n % 2 == 0, n)) << n;
   for (int n = 1; n <= kItems; ++n)
     ExpectMet(items.Meet(Item("album " + std::to_string(n), "ARTIST", ""), false, kItems + n),
               n % 2 == 0, n, "item " + std::to_string(n));
