@@ -15,6 +15,7 @@
 #include <random>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "platform/error.h"
 #include "platform/file_lock.h"
@@ -303,6 +304,13 @@ void HeldFile::Read() {
 const FileImage& HeldFile::Image() {
   if (!read_) Read();
   return image_;
+}
+
+std::string HeldFile::TakeBytes() {
+  if (!read_) Read();
+  std::string bytes = std::move(image_.bytes);
+  image_.bytes.clear();
+  return bytes;
 }
 
 void HeldFile::Replace(std::string_view bytes) {

@@ -326,7 +326,7 @@ int Import::Run() {
   const FileImage& data = held.Image();
   LearnRecordsInFile(data.bytes);
   HeadlessMachine machine(
-      options_.dataPath, data.bytes,
+      options_.dataPath, held.TakeBytes(),
       std::min<std::size_t>(LinesIn(text.utf8), RecordCapacity) * kRecordLength);
   DataFileGuard guard;
   OpenDataFile();
