@@ -1,7 +1,8 @@
 // songbin-csv import of 32,000 rows into an empty data file, against `wc -l` of the same file:
 // reading, parsing, converting and storing every row, set beside only counting its lines; and the
 // songbin-csv command as a whole process set beside sqlite3's import of the same file into a
-// table in memory (`sqlite3 :memory: '.import --csv FILE t'`), both started the same way.
+// table in memory (`sqlite3 :memory: '.import --csv FILE t'`), both started the same way in the
+// same run, with the ratio of their times as a counter.
 //
 //   ./build/songbin_bench --benchmark_filter='ImportCsv|WcLines|Process'
 //
@@ -9,12 +10,19 @@
 // long ones and ones with characters to transliterate among them), or made up when it is not
 // there. BM_ImportCsv runs in the process; BM_WcLines starts `wc -l`, as a user would.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "csv/columns.h"
 #include "csv/import_csv.h"
@@ -97,36 +105,68 @@ class HeaderedCsv {
   testing::TempDir temp_{"songbin-bench"};
 };
 
-void RunProcesses(benchmark::State& state, const std::string& command, const HeaderedCsv& files) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove(files.Path("MUSIC1.DAT"));
-    state.ResumeTiming();
-    if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
+// Runs `argv` as a process of its own, its output thrown away, and waits for it: the time it
+// took, in milliseconds, or a negative number when it could not start or failed.
+double TimedProcess(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  const auto end = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-void BM_SongbinCsvProcess(benchmark::State& state) {
+// songbin-csv's import and sqlite3's, of the same file, one after the other in each iteration,
+// each a whole process started the same way. The counters are each one's mean time and the
+// ratio of songbin-csv's to sqlite3's (below 1: songbin-csv is the faster).
+void BM_ImportProcessAgainstSqlite3(benchmark::State& state) {
   HeaderedCsv files;
-  RunProcesses(state,
-               std::string(SONGBIN_CSV_COMMAND) + " import --skip-bad --quiet '" +
-                   files.Path("rows.csv") + "' '" + files.Path("MUSIC1.DAT") + "' 2>/dev/null",
-               files);
-}
-BENCHMARK(BM_SongbinCsvProcess)->Unit(benchmark::kMillisecond);
-
-void BM_Sqlite3Process(benchmark::State& state) {
-  if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) {
+  const std::string csv = files.Path("rows.csv");
+  const std::string data = files.Path("MUSIC1.DAT");
+  const std::vector<std::string> songbin = {SONGBIN_CSV_COMMAND, "import", "--skip-bad",
+                                            "--quiet",           csv,      data};
+  const std::vector<std::string> sqlite3 = {"sqlite3", ":memory:", ".import --csv " + csv + " t"};
+  if (TimedProcess({"sqlite3", "-version"}) < 0) {
     state.SkipWithError("sqlite3 is not installed (scripts/build-deps installs it)");
     return;
   }
-  HeaderedCsv files;
-  RunProcesses(state,
-               "sqlite3 :memory: '.import --csv " + files.Path("rows.csv") + " t' 2>/dev/null",
-               files);
+  double songbinMs = 0;
+  double sqlite3Ms = 0;
+  for (auto _ : state) {
+    fs::remove(data);
+    const double ours = TimedProcess(songbin);
+    const double theirs = TimedProcess(sqlite3);
+    if (ours < 0 || theirs < 0) {
+      state.SkipWithError(ours < 0 ? "songbin-csv import failed" : "sqlite3 .import failed");
+      return;
+    }
+    if (fs::file_size(data) != kRows * 360u) {
+      state.SkipWithError("songbin-csv did not store 32000 records");
+      return;
+    }
+    songbinMs += ours;
+    sqlite3Ms += theirs;
+    state.SetIterationTime((ours + theirs) / 1000);
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["songbin_csv_ms"] = songbinMs / runs;
+  state.counters["sqlite3_ms"] = sqlite3Ms / runs;
+  state.counters["ratio"] = songbinMs / sqlite3Ms;
+  state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_Sqlite3Process)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportProcessAgainstSqlite3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace songbin

@@ -2,6 +2,7 @@
 #include "csv/csv_reader.h"
 
 #include <array>
+#include <cstring>
 
 namespace songbin::csv {
 
@@ -13,6 +14,14 @@ bool IsBlank(char ch) {
 
 bool IsLineEnd(char ch) {
   return ch == '\n' || ch == '\r';
+}
+
+// Where `ch` first is in text[from, to), or `to`; at memchr's pace, as quoted fields may be long.
+std::size_t Find(std::string_view text, char ch, std::size_t from, std::size_t to) {
+  if (from >= to) return to;
+  const void* found = std::memchr(text.data() + from, ch, to - from);
+  return found == nullptr ? to
+                          : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
 
 std::string_view WithoutByteOrderMark(std::string_view text) {
@@ -36,8 +45,11 @@ bool CsvRowReader::SkipLineEnd() {
 // From just after an opening quote to just after its closing one; line ends inside count lines.
 void CsvRowReader::ReadQuoted(CsvRow& row, std::string& field) {
   while (pos_ < text_.size()) {
-    const std::size_t stop = text_.find_first_of(std::string_view("\"\r\n", 3), pos_);
-    if (stop == std::string_view::npos) break;
+    // The quote or line end that comes first.
+    std::size_t stop = Find(text_, '"', pos_, text_.size());
+    stop = Find(text_, '\n', pos_, stop);
+    stop = Find(text_, '\r', pos_, stop);
+    if (stop == text_.size()) break;
     field.append(text_.substr(pos_, stop - pos_));
     pos_ = stop;
     if (text_[pos_] != '"') {

@@ -77,10 +77,8 @@ DecodedText FromUtf16(const std::string& bytes, bool bigEnd) {
 void CountUtf8(std::string_view text, std::size_t& multi, std::size_t& invalid) {
   multi = invalid = 0;
   for (std::size_t i = 0; i < text.size();) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      ++i;
-      continue;
-    }
+    i += AsciiRunLength(text.substr(i));
+    if (i == text.size()) break;
     char32_t cp;
     const std::size_t length = Utf8CharAt(text, i, cp);
     if (length == 0) {

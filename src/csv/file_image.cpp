@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -14,6 +15,7 @@
 #include <random>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "platform/error.h"
 #include "platform/file_lock.h"
@@ -72,11 +74,12 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// Reads what is left of `fd` into `bytes`, from where it stands.
+// Reads what is left of `fd` into `bytes`, from where it stands: into the room reserved for it
+// first (a file's whole length is read into its image without a copy), then growing.
 void ReadRest(int fd, std::string& bytes, const std::string& path) {
   std::size_t done = bytes.size();
   while (true) {
-    if (done == bytes.size()) bytes.resize(done + 65536);
+    if (done == bytes.size()) bytes.resize(std::max(bytes.capacity(), done + 65536));
     const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) Fail(errno, "reading " + path);
@@ -218,7 +221,8 @@ FileImage ReadWholeFile(const std::string& path, Readable readable) {
   image.mode = st.st_mode & 07777;
   image.owner = st.st_uid;
   image.group = st.st_gid;
-  image.bytes.reserve(static_cast<std::size_t>(st.st_size));
+  // One byte more than the length, so that the read that finds the end needs no more room.
+  image.bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
   ReadRest(fd, image.bytes, path);
   return image;
 }
@@ -292,12 +296,21 @@ void HeldFile::Read() {
   read_ = true;
   if (!image_.existed) return;
   if (::lseek(fd_, 0, SEEK_SET) != 0) Fail(errno, "reading " + path_);
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0) image_.bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
   ReadRest(fd_, image_.bytes, path_);
 }
 
 const FileImage& HeldFile::Image() {
   if (!read_) Read();
   return image_;
+}
+
+std::string HeldFile::TakeBytes() {
+  if (!read_) Read();
+  std::string bytes = std::move(image_.bytes);
+  image_.bytes.clear();
+  return bytes;
 }
 
 void HeldFile::Replace(std::string_view bytes) {

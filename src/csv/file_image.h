@@ -46,6 +46,9 @@ class HeldFile {
 
   // The file as it was when held; for replacing, read when first asked for.
   const FileImage& Image();
+  // The bytes of Image(), handed over (Image() holds none after): the work takes the image
+  // without a copy of it.
+  std::string TakeBytes();
   // Replaces the file with `bytes`, keeping its owner, group and mode (a new file gets the mode
   // new files get). Where the owner or group cannot be kept, nothing is written and the command
   // is refused. On any failure the old file is as it was.

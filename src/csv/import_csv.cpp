@@ -2,9 +2,9 @@
 #include "csv/import_csv.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "csv/headless_machine.h"
 #include "csv/import_report.h"
 #include "csv/row_record.h"
+#include "csv/same_items.h"
 #include "datafile/data_file.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
@@ -47,13 +48,6 @@ std::string Trimmed(std::string text) {
   return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
-// Title, Artist and Release Year, trimmed and upper-cased: the same item imported twice.
-std::string SameItemKey(const ItemRecord& record) {
-  return UpperCase(Trimmed(record.FieldText(kTitle))) + '\x1F' +
-         UpperCase(Trimmed(record.FieldText(kArtist))) + '\x1F' +
-         UpperCase(Trimmed(record.FieldText(kReleaseYear)));
-}
-
 std::string Described(const ItemRecord& record) {
   std::string text;
   for (int field = 0; field < kFieldCount; ++field)
@@ -67,10 +61,26 @@ std::string ShortItem(const ItemRecord& record) {
          Quoted(FieldToUtf8(record.FieldText(kArtist)));
 }
 
+// The lines of `text` (as many as its line feeds and one), counted at memchr's pace.
+std::size_t LinesIn(std::string_view text) {
+  std::size_t lines = 1;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at != end) {
+    const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+    if (found == nullptr) break;
+    ++lines;
+    at = static_cast<const char*>(found) + 1;
+  }
+  return lines;
+}
+
 class Import {
  public:
   Import(const ImportOptions& options, std::ostream& err)
-      : options_(options), report_(options.csvPath, options.verbosity, err) {}
+      : options_(options),
+        report_(options.csvPath, options.verbosity, err),
+        inFileKind_("match a record already in " + options.dataPath) {}
   int Run();
 
  private:
@@ -96,8 +106,8 @@ class Import {
   Tally tally_;
   std::int32_t scanPosition_ = 0;
   bool full_ = false;
-  std::unordered_map<std::string, std::int32_t> inFile_;  // key: record number
-  std::unordered_map<std::string, int> earlier_;          // key: line
+  SameItems met_;
+  const std::string inFileKind_;
   std::vector<std::string> preview_;
 };
 
@@ -188,39 +198,38 @@ bool Import::Header(const CsvRow& header) {
 
 void Import::LearnRecordsInFile(const std::string& bytes) {
   const std::size_t whole = std::min<std::size_t>(bytes.size() / kRecordLength, RecordCapacity);
-  inFile_.reserve(whole);
   ItemRecord record;
   for (std::size_t n = 0; n < whole; ++n) {
     std::copy_n(bytes.data() + n * kRecordLength, kRecordLength, record.bytes.begin());
     if (record.bytes[0] == EmptyMark) continue;
-    inFile_.emplace(SameItemKey(record), static_cast<std::int32_t>(n + 1));
+    met_.Meet(record, true, static_cast<std::int32_t>(n + 1));
   }
 }
 
 // A row that is the same item as a record of the data file or an earlier row: named, and left
 // out with --skip-existing.
 bool Import::AlreadyThere(const CsvRow& row, const ItemRecord& record) {
-  const std::string key = SameItemKey(record);
-  if (const auto found = inFile_.find(key); found != inFile_.end()) {
+  static const std::string kRepeatKind = "repeat an earlier row";
+  const std::optional<SameItems::Met> met = met_.Meet(record, false, row.line);
+  if (!met) return false;
+  if (met->inDataFile) {
     ++tally_.inFile;
-    report_.Changed(row.line, {"match a record already in " + options_.dataPath,
-                               ShortItem(record) + " matches record " +
-                                   std::to_string(found->second) + " of " + options_.dataPath});
-    return true;
+    report_.Changed(row.line, inFileKind_, [&] {
+      return ShortItem(record) + " matches record " + std::to_string(met->at) + " of " +
+             options_.dataPath;
+    });
+  } else {
+    ++tally_.repeated;
+    report_.Changed(row.line, kRepeatKind,
+                    [&] { return ShortItem(record) + " repeats line " + std::to_string(met->at); });
   }
-  const auto [found, added] = earlier_.emplace(key, row.line);
-  if (added) return false;
-  ++tally_.repeated;
-  report_.Changed(row.line, {"repeat an earlier row",
-                             ShortItem(record) + " repeats line " + std::to_string(found->second)});
   return true;
 }
 
-// Each record goes where the entry form would put it: the data file is opened afresh and
-// FindFreeSlot carries its scan position from one record to the next.
+// Each record goes where the entry form would put it: FindFreeSlot carries its scan position from
+// one record to the next. The data file stays open: it is the command's own image in memory.
 void Import::Store(const CsvRow& row, const RowRecord& converted) {
   if (!full_) {
-    OpenDataFile();
     const std::int32_t slot = FindFreeSlot(scanPosition_);
     if (slot > RecordCapacity) {
       full_ = true;
@@ -316,10 +325,9 @@ int Import::Run() {
                 options_.waitSeconds);
   const FileImage& data = held.Image();
   LearnRecordsInFile(data.bytes);
-  const std::size_t lines =
-      static_cast<std::size_t>(std::count(text.utf8.begin(), text.utf8.end(), '\n') + 1);
-  HeadlessMachine machine(options_.dataPath, data.bytes,
-                          std::min<std::size_t>(lines, RecordCapacity) * kRecordLength);
+  HeadlessMachine machine(
+      options_.dataPath, held.TakeBytes(),
+      std::min<std::size_t>(LinesIn(text.utf8), RecordCapacity) * kRecordLength);
   DataFileGuard guard;
   OpenDataFile();
   if (CountRecords() > RecordCapacity)

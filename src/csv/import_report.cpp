@@ -7,18 +7,14 @@ std::string Counted(long long n, const std::string& one, const std::string& many
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-void ImportReport::Changed(int line, const Change& change) {
-  if (verbosity_ == Verbosity::kVerbose) {
-    AtLine(line, change.detail);
-    return;
+ImportReport::Group* ImportReport::Count(int line, const std::string& kind) {
+  const auto [found, added] = groupOf_.emplace(kind, groups_.size());
+  if (!added) {
+    ++groups_[found->second].count;
+    return nullptr;
   }
-  if (verbosity_ == Verbosity::kQuiet) return;
-  auto found = groupOf_.find(change.kind);
-  if (found == groupOf_.end()) {
-    found = groupOf_.emplace(change.kind, groups_.size()).first;
-    groups_.push_back({change.kind, 0, line, change.detail});
-  }
-  ++groups_[found->second].count;
+  groups_.push_back({kind, 1, line, {}});
+  return &groups_.back();
 }
 
 void ImportReport::Flush() {

@@ -29,7 +29,21 @@ class ImportReport {
   void AtLine(int line, const std::string& what) const {
     err_ << "songbin-csv: " << csvName_ << ':' << line << ": " << what << '\n';
   }
-  void Changed(int line, const Change& change);
+  // A change made to the row at `line`. `detail` makes its text, and is called only when that
+  // is shown: for every change with --verbose, for the first of each kind otherwise, never with
+  // --quiet.
+  template <typename Detail>
+  void Changed(int line, const std::string& kind, Detail&& detail) {
+    if (verbosity_ == Verbosity::kQuiet) return;
+    if (verbosity_ == Verbosity::kVerbose) {
+      AtLine(line, detail());
+      return;
+    }
+    if (Group* first = Count(line, kind)) first->firstDetail = detail();
+  }
+  void Changed(int line, const Change& change) {
+    Changed(line, change.kind, [&change] { return change.detail; });
+  }
   // The grouped changes, once, at the end.
   void Flush();
   Verbosity verbosity() const { return verbosity_; }
@@ -41,6 +55,9 @@ class ImportReport {
     int firstLine = 0;
     std::string firstDetail;
   };
+
+  // Counts one change of `kind`; the group when it is the first of its kind, else nullptr.
+  Group* Count(int line, const std::string& kind);
 
   std::string csvName_;
   Verbosity verbosity_;

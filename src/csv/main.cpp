@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
   using namespace songbin::csv;
   // An import may report thousands of changed fields: one write a line would cost more than the
   // import itself. Whatever is buffered goes out at the exit.
+  // std::cerr writes through to stderr, and would flush it after each piece of a message.
   std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
+  std::cerr.unsetf(std::ios_base::unitbuf);
   if (const std::optional<std::string> wrong = UnknownCommand(argc, argv)) {
     std::cerr << *wrong << '\n';
     return kUsageError;

@@ -47,9 +47,10 @@ std::string ReplacementNote(int field, const Converted& converted) {
   return note;
 }
 
-std::string TrailingBlanksDropped(const std::string& bytes) {
+// The length of `bytes` without its trailing blanks.
+std::size_t LengthUnblanked(std::string_view bytes) {
   const std::size_t end = bytes.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : bytes.substr(0, end + 1);
+  return end == std::string_view::npos ? 0 : end + 1;
 }
 
 std::string Became(int field, std::string_view from, std::string_view to) {
@@ -78,34 +79,39 @@ RowConverter::RowConverter(ColumnMap columns, ConvertRules rules)
     : columns_(std::move(columns)), rules_(rules) {}
 
 void RowConverter::Store(RowRecord& out, int field, const std::string& given) {
-  std::string text = given;
+  std::string_view text = given;
+  std::string changed;  // the text as a rule made it
   if (!rules_.asWritten) {
     if (field == kReleaseYear && columns_.yearFromDates) {
-      if (const auto year = YearOfDate(text); year && *year != text) {
+      if (auto year = YearOfDate(given); year && *year != given) {
         out.changes.push_back(
             {"Release Year: date reduced to its year", Became(field, text, *year)});
-        text = *year;
+        changed = std::move(*year);
+        text = changed;
       }
     } else if (field == kArtist) {
-      if (const auto name = WithoutArtistNumber(text)) {
+      if (auto name = WithoutArtistNumber(given)) {
         out.changes.push_back(
             {"Artist: number in parentheses dropped", Became(field, text, *name)});
-        text = *name;
+        changed = std::move(*name);
+        text = changed;
       }
     } else if (field == kValue) {
-      const auto number = MoneyAsNumber(text, rules_.decimalComma);
+      auto number = MoneyAsNumber(given, rules_.decimalComma);
       if (!number) {
         out.faults.push_back("Value is not a number (" + Quoted(text) + ")");
         return;
       }
-      if (*number != text) {
+      if (*number != given) {
         out.changes.push_back(
             {"Value: money amount made a plain number", Became(field, text, *number)});
-        text = *number;
+        changed = std::move(*number);
+        text = changed;
       }
     }
   }
-  const Converted converted = toCp437_(text);
+  Converted& converted = converted_;
+  toCp437_(text, converted);
   if (!converted.validUtf8) {
     out.faults.push_back(FieldNames[field] + " is not UTF-8 text (byte " + FirstBadByte(text) +
                          "; --encoding names the file's encoding)");
@@ -117,13 +123,14 @@ void RowConverter::Store(RowRecord& out, int field, const std::string& given) {
     out.transliterated += static_cast<int>(converted.replaced.size());
   }
   if (field == kValue && !rules_.asWritten) {
-    const std::string value = TrailingBlanksDropped(converted.bytes);
-    if (value.size() > kValueLength) {
-      out.faults.push_back("Value longer than 7 characters (" + Quoted(Cp437ToUtf8(value)) + ")");
+    const std::size_t length = LengthUnblanked(converted.bytes);
+    if (length > kValueLength) {
+      out.faults.push_back("Value longer than 7 characters (" +
+                           Quoted(Cp437ToUtf8(converted.bytes.substr(0, length))) + ")");
       return;
     }
   }
-  if (TrailingBlanksDropped(converted.bytes).size() > static_cast<std::size_t>(kFieldLength)) {
+  if (LengthUnblanked(converted.bytes) > static_cast<std::size_t>(kFieldLength)) {
     const std::string what = FieldNames[field] + " cut to 60 characters";
     out.changes.push_back({what, what});
     ++out.fieldsCut;
@@ -136,17 +143,17 @@ void RowConverter::Store(RowRecord& out, int field, const std::string& given) {
 // place, so it is refused too. A record of an export is taken as it was: only a mark as its very
 // first byte (which export never writes) is refused.
 void RowConverter::CheckTitle(RowRecord& out) {
-  const std::string title = out.record.FieldTrimmed(kTitle);
+  static const std::string kMarked = "Title begins with \"\u25A0\", the mark of a removed record";
+  const std::string_view title(
+      reinterpret_cast<const char*>(out.record.bytes.data()) + kTitle * kFieldLength, kFieldLength);
   if (rules_.asWritten) {
-    if (!title.empty() && static_cast<std::uint8_t>(title[0]) == EmptyMark)
-      out.faults.push_back("Title begins with \"\u25A0\", the mark of a removed record");
+    if (static_cast<std::uint8_t>(title[0]) == EmptyMark) out.faults.push_back(kMarked);
     return;
   }
-  const std::size_t first = title.find_first_not_of(' ');
-  if (first == std::string::npos)
+  if (title.find_first_not_of(' ') == std::string_view::npos)
     out.faults.push_back("Title is empty");
-  else if (static_cast<std::uint8_t>(title[first]) == EmptyMark)
-    out.faults.push_back("Title begins with \"\u25A0\", the mark of a removed record");
+  else if (TitleMarksEmpty(title))
+    out.faults.push_back(kMarked);
 }
 
 RowRecord RowConverter::Convert(const CsvRow& row) {

@@ -49,6 +49,7 @@ class RowConverter {
   ColumnMap columns_;
   ConvertRules rules_;
   ToCp437 toCp437_;
+  Converted converted_;  // the field being converted, its buffers kept from field to field
 };
 
 }  // namespace songbin::csv

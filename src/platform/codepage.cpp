@@ -1,6 +1,7 @@
 #include "platform/codepage.h"
 
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 namespace songbin {
@@ -64,6 +65,17 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   for (char ch : bytes) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(ch)));
   return out;
+}
+
+std::size_t AsciiRunLength(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t i = 0;
+  for (std::uint64_t eight; i + sizeof eight <= text.size(); i += sizeof eight) {
+    std::memcpy(&eight, text.data() + i, sizeof eight);
+    if ((eight & kHighBits) != 0) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
 }
 
 char32_t NextUtf8(std::string_view text, std::size_t& i) {

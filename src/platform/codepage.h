@@ -13,6 +13,9 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
 
 void AppendUtf8(std::string& out, char32_t cp);
+// The length of the run of ASCII bytes (below 0x80) that `text` begins with, looked at eight bytes
+// at a time: most text is ASCII, and needs no decoding.
+std::size_t AsciiRunLength(std::string_view text);
 // What NextUtf8 gives for a byte that is not part of a UTF-8 sequence.
 inline constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
 // The character of `text` that begins at `i`, and `i` moved past it; kNotUtf8 for a byte that

@@ -69,11 +69,27 @@ std::optional<std::string> ToCp437::StandIn(char32_t cp) {
 
 Converted ToCp437::operator()(std::string_view text) {
   Converted converted;
-  const std::string composed = Composed(text);
-  const std::string_view utf8 = composed;
+  (*this)(text, converted);
+  return converted;
+}
+
+void ToCp437::operator()(std::string_view text, Converted& converted) {
+  converted.bytes.clear();
+  converted.replaced.clear();
+  converted.validUtf8 = true;
+  const std::string composed = HoldsCombiningMark(text) ? Composed(text) : std::string();
+  const std::string_view utf8 = composed.empty() ? text : composed;
   converted.bytes.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
+    // Printable ASCII is its own byte in code page 437: taken a run at a time.
+    std::size_t plain = i;
+    while (plain < utf8.size() && utf8[plain] >= 0x20 && utf8[plain] < 0x7F) ++plain;
+    if (plain > i) {
+      converted.bytes.append(utf8.substr(i, plain - i));
+      i = plain;
+      continue;
+    }
     const std::size_t start = i;
     const char32_t cp = NextUtf8(utf8, i);
     if (cp == kNotUtf8) {
@@ -97,7 +113,6 @@ Converted ToCp437::operator()(std::string_view text) {
     converted.replaced.emplace_back(std::string(utf8.substr(start, i - start)),
                                     Cp437ToUtf8(becomes));
   }
-  return converted;
 }
 
 std::optional<std::string> TypedStandIn(char32_t cp) {

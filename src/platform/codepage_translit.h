@@ -37,6 +37,9 @@ class ToCp437 {
   ToCp437& operator=(const ToCp437&) = delete;
 
   Converted operator()(std::string_view utf8);
+  // The same into `into`, whose buffers are reused: converting field after field allocates
+  // nothing once they have grown.
+  void operator()(std::string_view utf8, Converted& into);
   // What one character that is not a control character stands as: its own byte, or its
   // transliteration; nothing when it has no likeness in code page 437 at all.
   std::optional<std::string> StandIn(char32_t cp);

@@ -37,14 +37,18 @@ char32_t ComposedPair(char32_t base, char32_t mark) {
   return found != std::end(kPairs) && key(*found) == wanted ? found->composed : 0;
 }
 
-std::string Composed(std::string_view utf8) {
-  // Most text holds no combining mark at all: it is its own composed form.
-  bool anyMark = false;
-  for (std::size_t i = 0; i + 1 < utf8.size() && !anyMark; ++i) {
+bool HoldsCombiningMark(std::string_view utf8) {
+  for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
+    i += AsciiRunLength(utf8.substr(i));
+    if (i + 1 >= utf8.size()) break;
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    anyMark = lead == 0xCC || lead == 0xCD || (lead == 0xE1 && (utf8[i + 1] & 0xFF) == 0xB7);
+    if (lead == 0xCC || lead == 0xCD || (lead == 0xE1 && (utf8[i + 1] & 0xFF) == 0xB7)) return true;
   }
-  if (!anyMark) return std::string(utf8);
+  return false;
+}
+
+std::string Composed(std::string_view utf8) {
+  if (!HoldsCombiningMark(utf8)) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   char32_t last = 0;       // the character before, when it may take a mark

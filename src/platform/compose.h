@@ -10,6 +10,10 @@ namespace songbin {
 // The composed character of `base` and `mark`, or 0 when there is none.
 char32_t ComposedPair(char32_t base, char32_t mark);
 
+// Whether UTF-8 text holds a combining mark that composing may take; most text holds none, and
+// is its own composed form.
+bool HoldsCombiningMark(std::string_view utf8);
+
 // UTF-8 text with each such pair composed; bytes that are not UTF-8 are kept as they are.
 std::string Composed(std::string_view utf8);
 

@@ -2,6 +2,7 @@
 #include "platform/memory_files.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/error.h"
 
@@ -20,7 +21,7 @@ class MemoryRecordFile final : public RecordFile {
     const auto start = static_cast<std::size_t>(offset);
     if (start >= image_.size()) return 0;
     const std::size_t n = std::min(out.size(), image_.size() - start);
-    std::copy_n(image_.data() + start, n, reinterpret_cast<char*>(out.data()));
+    if (n > 0) std::memcpy(out.data(), image_.data() + start, n);
     return n;
   }
 
@@ -29,7 +30,7 @@ class MemoryRecordFile final : public RecordFile {
     if (offset < 0) throw SystemError(codes::kBadRecordNumber, "writing " + path_);
     const auto start = static_cast<std::size_t>(offset);
     if (image_.size() < start + data.size()) image_.resize(start + data.size(), '\0');
-    std::copy(data.begin(), data.end(), image_.begin() + static_cast<std::ptrdiff_t>(start));
+    if (!data.empty()) std::memcpy(image_.data() + start, data.data(), data.size());
   }
 
   void Close() override {}

@@ -125,6 +125,7 @@ TEST_F(CsvCommand, ABadRowChangesNothingAndNamesItsLine) {
       {"Thing,A,1970,,,12345.67", "Value longer than 7 characters (\"12345.67\")"},
       {"Thing,A,\"19\"70,,,", "text after the closing quote of a field"},
       {"\u25A0 Mine,A,,,,", "Title begins with \"\u25A0\""},
+      {"  \u25A0 Mine,A,,,,", "Title begins with \"\u25A0\""},  // after blanks too
       {"Caf\xC3\xA9 \xE9,A,,,,", "Title is not UTF-8 text (byte 0xE9;"},
       {"Thing,A,,,,n/a", "Value is not a number (\"n/a\")"},
       {"Thing,A,,,,1,,", "8 fields, more than the header's 6"},
