@@ -69,6 +69,9 @@ bool InputQueue::FetchForRead() {
 }
 
 void InputQueue::Push(InputEvent event) {
+  // Ctrl-P is F10 wherever F10 works (the trap included); no field takes control characters.
+  if (event.kind == InputEvent::Kind::kKey && event.key == keys::kCtrlP)
+    event.key = keys::Extended(keys::kScanF10);
   pending_.push_back(std::move(event));
   quietReads_ = 0;
 }

@@ -424,11 +424,12 @@ class PrintCurrentRecordFlow : public PrintDatabaseFlow {
     return out;
   }
   // A question waiting for its answer, interrupted by F10; returns the answer it got.
-  std::string AskInterrupted(const std::function<void(const TextScreen&)>& afterF10) {
+  std::string AskInterrupted(const std::function<void(const TextScreen&)>& afterF10,
+                             const std::string& printKey = keys::Extended(keys::kScanF10)) {
     std::string before;
     script()
         .Checkpoint([&](const TextScreen& s) { before = s.PageText(s.ShownPage()); })
-        .Extended(keys::kScanF10)
+        .Key(printKey)
         .Checkpoint(afterF10)
         .Checkpoint([&](const TextScreen& s) {
           EXPECT_EQ(s.PageText(s.ShownPage()), before) << "the question is not back as it was";
@@ -443,16 +444,23 @@ class PrintCurrentRecordFlow : public PrintDatabaseFlow {
   }
 };
 
-TEST_F(PrintCurrentRecordFlow, F10PrintsTheBufferInFullAndTheQuestionCarriesOn) {
-  ViewPrint(1, 25);
-  bool printedAtF10 = false;
-  EXPECT_EQ(AskInterrupted(
-                [&](const TextScreen&) { printedAtF10 = script().printed == PrintedBuffer(); }),
-            "N");
-  EXPECT_TRUE(printedAtF10) << script().printed;
-  EXPECT_EQ(script().printerJobsFinished, 1);
-  EXPECT_EQ(screen().WindowTop(), 5);
-  EXPECT_EQ(screen().WindowBottom(), 23);
+// Ctrl-P is the second print key, for terminals that open their menu on F10.
+TEST_F(PrintCurrentRecordFlow, F10OrCtrlPPrintsTheBufferInFullAndTheQuestionCarriesOn) {
+  for (const std::string& printKey : {keys::Extended(keys::kScanF10), keys::kCtrlP}) {
+    SCOPED_TRACE(printKey == keys::kCtrlP ? "Ctrl-P" : "F10");
+    ViewPrint(1, 25);
+    script().printed.clear();
+    const int jobsBefore = script().printerJobsFinished;
+    bool printedAtKey = false;
+    EXPECT_EQ(AskInterrupted(
+                  [&](const TextScreen&) { printedAtKey = script().printed == PrintedBuffer(); },
+                  printKey),
+              "N");
+    EXPECT_TRUE(printedAtKey) << script().printed;
+    EXPECT_EQ(script().printerJobsFinished, jobsBefore + 1);
+    EXPECT_EQ(screen().WindowTop(), 5);
+    EXPECT_EQ(screen().WindowBottom(), 23);
+  }
 }
 
 TEST_F(PrintCurrentRecordFlow, PrinterFailureIsReportedAnyOtherIgnoredAndTheInputGoesOn) {

@@ -11,6 +11,7 @@ HOME_DIR="$WORK/home"  # the program's current directory, empty at the start
 mkdir -p "$HOME_DIR"
 SOCKET="songbin-test-$$"
 export LC_ALL=C.UTF-8  # so the shell counts characters, not bytes, in captured rows
+unset COLORTERM        # the colours tests expect do not follow the desktop's terminal
 
 tm() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
 cleanup() {

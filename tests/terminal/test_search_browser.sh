@@ -1,5 +1,6 @@
 # The search as a user meets it in a real terminal: a search of one field, Next by a click, the
-# money total, F10 printing the record shown, a removal, an edit, and Q back to the main menu.
+# money total, F10 and Ctrl-P printing the record shown, a removal, an edit, and Q back to the
+# main menu.
 source "$(dirname "$0")/lib.sh" "$1"
 
 record() { # six fields, each padded to 60 bytes
@@ -39,6 +40,16 @@ lines=$(wc -l <"$SONGBIN_PRINTER")
 long=$(sed -n 3,8p "$SONGBIN_PRINTER" | awk 'length($0) == 76' | wc -l)
 [ "$long" = 6 ] || fail "field lines without their full 60-character fields: $(cat -A "$SONGBIN_PRINTER")"
 grep -q "^ Title        : Hard Rock Live  " "$SONGBIN_PRINTER" || fail "not the record shown"
+expect_text 8 1 "Record Number :  3 "
+
+# Ctrl-P (the byte 16 through the pane's pseudo-terminal) prints the record as F10 does.
+: >"$SONGBIN_PRINTER"
+keys -H 10
+for _ in $(seq 50); do [ -s "$SONGBIN_PRINTER" ] && break; sleep 0.1; done
+sleep 0.3
+grep -q "^ Title        : Hard Rock Live  " "$SONGBIN_PRINTER" ||
+  fail "Ctrl-P printed: $(cat -A "$SONGBIN_PRINTER")"
+[ "$(wc -l <"$SONGBIN_PRINTER")" = 8 ] || fail "Ctrl-P printed $(wc -l <"$SONGBIN_PRINTER") lines"
 expect_text 8 1 "Record Number :  3 "
 
 keys r

@@ -1,6 +1,8 @@
 #include "platform/terminal/colour_map.h"
 
 #include <array>
+#include <cstring>
+#include <string_view>
 
 namespace songbin {
 
@@ -45,6 +47,21 @@ int NearestFixed(int rgb) {
 
 }  // namespace
 
+std::string ColourEntry(const std::string& term, const char* colorterm, bool keepTheme,
+                        bool termHasRgb, const std::function<bool(const std::string&)>& known) {
+  const bool direct = colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 ||
+                                               std::strcmp(colorterm, "24bit") == 0);
+  if (!direct || keepTheme || termHasRgb) return term;
+  std::string_view base = term;
+  for (std::string_view suffix : {"-256color", "-88color", "-16color", "-color"})
+    if (base.size() > suffix.size() && base.ends_with(suffix)) {
+      base.remove_suffix(suffix.size());
+      break;
+    }
+  const std::string sibling = std::string(base) + "-direct";
+  return known(sibling) ? sibling : term;
+}
+
 Palette PaletteFor(int colours, int pairs, bool keepTheme) {
   if (colours >= 0x1000000 && pairs >= 256 && !keepTheme) return Palette::kDirect;
   if (colours >= 256 && pairs >= 256 && !keepTheme) return Palette::kFixed256;
@@ -64,7 +81,7 @@ int TerminalColourNumber(int ansi, Palette palette) {
     case Palette::kFixed256:
       return NearestFixed(kAnsiRgb[ansi & 15]);
     case Palette::kDirect:
-      return kAnsiRgb[ansi & 15];
+      return kAnsiRgb[ansi & 15] < 8 ? 0x010101 : kAnsiRgb[ansi & 15];
     default:
       return ansi;
   }

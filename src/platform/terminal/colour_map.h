@@ -2,6 +2,8 @@
 // How the 16 PC text colours are drawn on a terminal, which numbers its colours in ANSI order
 // and may have only 8 of them (or none), or 256, or take colours as RGB values.
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace songbin {
 
@@ -14,11 +16,20 @@ enum class Palette { kMono, kEight, kSixteen, kFixed256, kDirect };
 // colour at all). `keepTheme`: the user asked for the terminal's own 16 colours.
 Palette PaletteFor(int colours, int pairs, bool keepTheme = false);
 
+// The terminfo entry to draw with. A terminal that says it takes direct colour (`colorterm`, the
+// COLORTERM setting, is "truecolor" or "24bit") is given exact RGB colours, which ncurses sends
+// only through an entry with RGB: where TERM's entry (`termHasRgb`) has none, its "-direct"
+// sibling (xterm-256color -> xterm-direct) when `known` finds it in terminfo, else `term` itself.
+// `keepTheme` keeps `term`.
+std::string ColourEntry(const std::string& term, const char* colorterm, bool keepTheme,
+                        bool termHasRgb, const std::function<bool(const std::string&)>& known);
+
 // The ANSI colour number (0..15) of a PC colour (0..15): PC 1 is blue, ANSI 1 is red.
 int AnsiColour(int pc);
 
 // The terminal's colour number that draws ANSI colour `ansi` (0..15) in `palette`: the number
-// itself, the nearest fixed colour of 16-255, or its RGB value (0xRRGGBB).
+// itself, the nearest fixed colour of 16-255, or its RGB value (0xRRGGBB; black as 0x010101, as
+// direct-colour entries take the values 0-7 for the terminal's own first 8 colours).
 int TerminalColourNumber(int ansi, Palette palette);
 
 // How one cell's colours are drawn: ANSI colour numbers (0..15) and attributes.

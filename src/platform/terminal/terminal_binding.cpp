@@ -89,6 +89,24 @@ bool KeepThemeColours() {
   return setting != nullptr && std::strcmp(setting, "theme") == 0;
 }
 
+// Whether the current entry takes colours as RGB values (ncurses' RGB, a flag, number or string).
+bool HasRgb() {
+  const char* rgbText = tigetstr("RGB");
+  return tigetflag("RGB") > 0 || tigetnum("RGB") > 0 ||
+         (rgbText != nullptr && rgbText != reinterpret_cast<const char*>(-1)) ||
+         tigetnum("colors") >= 0x1000000;
+}
+
+// Whether terminfo has an entry of that name; the current entry is left as it was.
+bool KnownEntry(const std::string& name) {
+  TERMINAL* current = cur_term;
+  int status = 0;
+  const bool known = setupterm(name.c_str(), STDOUT_FILENO, &status) == OK && status == 1;
+  if (known) del_curterm(cur_term);
+  set_curterm(current);
+  return known;
+}
+
 }  // namespace
 
 std::unique_ptr<Binding> MakeTerminalBinding(std::string& error) {
@@ -121,6 +139,7 @@ std::unique_ptr<Binding> TerminalBinding::Open(std::string& error) {
   // The screen is drawn by placing the cursor: a terminal that cannot (TERM=dumb) would show a
   // blank or garbled screen with the keys acting blind.
   const bool placesCursor = !Capability("cup").empty();
+  const bool hasRgb = HasRgb();
   del_curterm(cur_term);
   if (!placesCursor) {
     error = std::string("terminal type '") + term +
@@ -133,7 +152,9 @@ std::unique_ptr<Binding> TerminalBinding::Open(std::string& error) {
   termios saved{};
   tcgetattr(STDIN_FILENO, &saved);
   InstallStopHandlers(saved);
-  SCREEN* terminal = newterm(term, stdout, stdin);
+  const std::string entry =
+      ColourEntry(term, std::getenv("COLORTERM"), KeepThemeColours(), hasRgb, KnownEntry);
+  SCREEN* terminal = newterm(entry.c_str(), stdout, stdin);
   if (terminal == nullptr) {
     RemoveStopHandlers();
     error = std::string("cannot start the terminal '") + term + "'";
@@ -249,8 +270,8 @@ void TerminalBinding::Restore() {
   active_ = false;
   SetTerminalHeld(false);
   if (pointerPresent_) WriteRaw("\x1b[?1002l");
-  if (shownShape_ == CursorShape::kBlock) WriteRaw(normalShape_);
-  shownShape_.reset();
+  if (shownShape_ != CursorShape::kNormal) WriteRaw(normalShape_);
+  shownShape_ = CursorShape::kNormal;
   curs_set(1);
   shownCursor_.reset();
   endwin();

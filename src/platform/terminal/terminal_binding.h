@@ -104,7 +104,10 @@ class TerminalBinding final : public Binding {
   TextScreen::Page drawn_{};
   bool drawnValid_ = false;
   std::optional<CursorState> shownCursor_;
-  std::optional<CursorShape> shownShape_;
+  // The cursor's shape as last set: the terminal's own until a block is asked for; unknown after
+  // a block, when showing the cursor again may have reset it. The shape sequences go out only to
+  // set a block and to undo one (in xterm they also stop and start the blink of blinking text).
+  std::optional<CursorShape> shownShape_ = CursorShape::kNormal;
   std::uint64_t version_ = 0;
 
   std::int64_t lastPresentMs_ = -1000;

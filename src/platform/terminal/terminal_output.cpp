@@ -70,7 +70,7 @@ void TerminalBinding::ShowCursor() {
   if (!toggle) return;
   curs_set(cursor_.visible ? 1 : 0);
   // Some terminals reset the cursor's shape along with its visibility.
-  if (cursor_.visible) shownShape_.reset();
+  if (cursor_.visible && shownShape_ == CursorShape::kBlock) shownShape_.reset();
 }
 
 void TerminalBinding::CheckSize() {

@@ -61,10 +61,11 @@ TEST(TerminalColourMap, PaletteFollowsColoursPairsAndTheThemeSetting) {
 }
 
 // The PC colours (in ANSI order) on 256 colours: the nearest of the fixed cube and greys, never
-// the themed 0-15; on direct colour their exact RGB values.
+// the themed 0-15; on direct colour their exact RGB values, black as the nearest value above 7
+// (direct-colour entries send 0-7 as the terminal's own, themed, colours).
 TEST(TerminalColourMap, ColourNumbersOfEachPalette) {
   const int fixed[16] = {16, 124, 34, 130, 19, 127, 37, 248, 240, 203, 83, 227, 63, 207, 87, 231};
-  const int rgb[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+  const int rgb[16] = {0x010101, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
                        0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
                        0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
   for (int ansi = 0; ansi < 16; ++ansi) {
@@ -72,6 +73,37 @@ TEST(TerminalColourMap, ColourNumbersOfEachPalette) {
     EXPECT_EQ(TerminalColourNumber(ansi, Palette::kFixed256), fixed[ansi]) << "ANSI " << ansi;
     EXPECT_EQ(TerminalColourNumber(ansi, Palette::kDirect), rgb[ansi]) << "ANSI " << ansi;
   }
+}
+
+// A terminal that says it takes direct colour is drawn through the "-direct" sibling of an entry
+// without RGB, where terminfo has one; otherwise, and when the theme is kept, TERM's own entry.
+TEST(TerminalColourMap, DirectColourEntryIsChosenOnlyWhereItHelps) {
+  const std::set<std::string> known = {"xterm-direct", "tmux-direct", "st-direct"};
+  const auto inTerminfo = [&](const std::string& name) { return known.count(name) != 0; };
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    bool keepTheme;
+    bool hasRgb;
+    const char* entry;
+  } cases[] = {
+      {"xterm-256color", "truecolor", false, false, "xterm-direct"},
+      {"xterm-256color", "24bit", false, false, "xterm-direct"},
+      {"tmux-256color", "truecolor", false, false, "tmux-direct"},
+      {"st-256color", "truecolor", false, false, "st-direct"},
+      {"xterm", "truecolor", false, false, "xterm-direct"},
+      {"screen-256color", "truecolor", false, false, "screen-256color"},  // no sibling
+      {"xterm-256color", nullptr, false, false, "xterm-256color"},
+      {"xterm-256color", "yes", false, false, "xterm-256color"},
+      {"xterm-256color", "truecolor", true, false, "xterm-256color"},  // SONGBIN_COLOURS=theme
+      {"xterm-direct", "truecolor", false, true, "xterm-direct"},
+      {"kitty", "truecolor", false, true, "kitty"},  // its entry has RGB already
+      {"-256color", "truecolor", false, false, "-256color"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ColourEntry(c.term, c.colorterm, c.keepTheme, c.hasRgb, inTerminfo), c.entry)
+        << c.term << " COLORTERM=" << (c.colorterm ? c.colorterm : "(unset)") << " theme "
+        << c.keepTheme << " RGB " << c.hasRgb;
 }
 
 // Pair 0 draws the terminal's default colours, which may be black on white: no PC colour takes

@@ -1,0 +1,47 @@
+# Blinking text blinks in xterm: after a search's last match, "Press Any Key to return to main
+# menu..." (blinking black on light grey, row 25) is shown in one of two screenshots taken half a
+# blink period apart, in each of ten searches (five with TERM=xterm-256color, five with xterm), and
+# the text does blink. The blink period is set to 800 ms so that half of it is known. Skipped,
+# with a line that says why, where Xvfb, xterm, xwd or xdotool is missing or no X server can be
+# started.
+#   xterm_blink.sh path/to/songbin path/to/xwd_colour
+source "$(dirname "$0")/xterm_lib.sh" "$1" "$2"
+
+printf '%-60s' "Abbey Road" "The Beatles" "1969" "Rock" "LP" "25.00" >"$WORK/home/MUSIC1.DAT"
+XTERM_OPTIONS=${XTERM_OPTIONS-"-xrm XTerm*cursorOnTime:400 -xrm XTerm*cursorOffTime:400"}
+
+# prompt_shown: whether the last shot shows text on row 25: about 70% of its pixels light grey,
+# against over 90% without it.
+prompt_shown() {
+  local got share
+  read -r got share < <(colour_of 25 1 1 38)
+  awk "BEGIN { exit !($share < 0.85) }"
+}
+
+trials=0
+dark=0
+for TERM_NAME in xterm-256color xterm; do
+  start_xterm "$TERM_NAME"
+  press Return
+  sleep 2.5 # the banner runs down the logo screen
+  press space
+  for _ in 1 2 3 4 5; do
+    press 2 Return # SEARCH, by Title
+    press Return
+    press Return # every record: the one match
+    press n
+    shown=0
+    for shot in 1 2; do
+      shoot
+      if prompt_shown; then shown=$((shown + 1)); else dark=$((dark + 1)); fi
+      [ "$shot" = 1 ] && sleep 0.4
+    done
+    trials=$((trials + 1))
+    [ "$shown" -ge 1 ] ||
+      fail "$TERM_NAME, search $trials: the blinking prompt is dark in both screenshots"
+    press space # back to the main menu
+  done
+  stop_xterm
+done
+[ "$dark" -ge 1 ] || fail "the prompt never blinked: it showed in all $((2 * trials)) screenshots"
+echo "blinking text in xterm: ok ($trials searches, $dark of $((2 * trials)) screenshots dark)"
