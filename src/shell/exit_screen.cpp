@@ -4,6 +4,7 @@
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
+#include "ui/forms/view.h"
 
 namespace songbin {
 
@@ -16,7 +17,17 @@ static_assert(kNoticeTitle.size() == 24);
 static_assert(kNoticeLines[0].size() == 21 && kNoticeLines[1].size() == 21 &&
               kNoticeLines[2].size() == 21);
 
-constexpr double kShowSeconds = 4;
+constexpr int kShowMs = 4000;
+
+// The notice waits for a key, or its time.
+class NoticeView : public View {
+ public:
+  NoticeView() { CloseAfter(kShowMs, 0); }
+
+ protected:
+  void UnusedKey(const std::string& /*key*/) override { Close(); }
+  bool ReadsKeys(const MouseCell& /*pointer*/) const override { return true; }
+};
 
 void DrawBox() {
   Color(15, 1);
@@ -50,7 +61,8 @@ int ExitScreen() {
     Locate(6 + i, 29);
     Print(kNoticeLines[i]);
   }
-  M().clock.WaitOrKey(kShowSeconds);
+  NoticeView notice;
+  notice.Run();
   CloseDataFile();
   return 0;
 }

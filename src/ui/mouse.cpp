@@ -134,6 +134,17 @@ int QueryScreenMode() {
   return ScreenNumberOfMode(VideoBiosMode());
 }
 
+MouseCell MousePollCell() {
+  int vertical = 0, horizontal = 0, left = 0, right = 0;
+  MousePoll(vertical, horizontal, left, right);
+  return {vertical / 8 + 1, horizontal / 8 + 1, left != 0, right != 0};
+}
+
+void WaitForLeftRelease() {
+  while (MousePollCell().left) {
+  }
+}
+
 void ResetMouseState() {
   MouseChecked = false;
   MousePresent = false;

@@ -28,4 +28,15 @@ int ScreenNumberOfMode(int videoMode);
 
 void ResetMouseState();
 
+// The pointer in cells: the cell under it (counted from 1) and whether each button is down.
+struct MouseCell {
+  int row = 1;
+  int col = 1;
+  bool left = false;
+  bool right = false;
+};
+MouseCell MousePollCell();
+// Polls until the left button is up (at once without a mouse).
+void WaitForLeftRelease();
+
 }  // namespace songbin

@@ -49,6 +49,11 @@ class Control {
   // The left button went down, or up, on a cell of HitRect(); `nowMs` tells double clicks.
   virtual void Press(int /*row*/, int /*col*/, std::int64_t /*nowMs*/) {}
   virtual void Release(int /*row*/, int /*col*/) {}
+  // The pointer, with the left button still down, polled at a cell (anywhere) after Press.
+  virtual void Drag(int /*row*/, int /*col*/) {}
+  // True when a left button held down takes the control as it comes over the control's cells,
+  // as a press there would (the hand-drawn screens look at the pointer at every poll).
+  virtual bool TakesHeldPointer() const { return false; }
   // The cells that take the mouse; an open drop-down reaches beyond its rectangle.
   virtual CellRect HitRect() const { return rect_; }
   // Drawn last and hit first, over the other controls (an open drop-down).
