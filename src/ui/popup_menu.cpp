@@ -21,8 +21,6 @@ constexpr int kFrameColour = 15, kFrameBack = 4;
 constexpr int kItemColour = 0, kItemBack = 7;
 constexpr int kShadowColour = 0;
 constexpr int kItemTextWidth = 29;
-// The columns a press must start in, in the driver's units: columns 25 to 57.
-constexpr int kHitLeft = 184, kHitRight = 456;
 
 struct Menu {
   int count;

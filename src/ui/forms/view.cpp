@@ -107,7 +107,7 @@ int View::Run() {
       break;
     }
     MouseShow();
-    pointer = MousePollCell();
+    pointer = MousePoll();
     if (pointer.left != down) {
       down = pointer.left;
       if (down)
