@@ -4,6 +4,7 @@
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
+#include "ui/forms/control.h"
 #include "ui/forms/view.h"
 
 namespace songbin {
@@ -30,21 +31,7 @@ class NoticeView : public View {
 };
 
 void DrawBox() {
-  Color(15, 1);
-  Locate(3, 19);
-  PrintRepeat(201, 1);
-  PrintRepeat(205, 38);
-  PrintRepeat(187, 1);
-  for (int row = 4; row <= 9; ++row) {
-    Locate(row, 19);
-    PrintRepeat(186, 1);
-    Locate(row, 58);
-    PrintRepeat(186, 1);
-  }
-  Locate(10, 19);
-  PrintRepeat(200, 1);
-  PrintRepeat(205, 38);
-  PrintRepeat(188, 1);
+  DrawFrame({3, 19, 8, 40}, 15, 1, FrameStyle::kDouble);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/numbers.h"
 #include "ui/forms/button_row.h"
+#include "ui/forms/control.h"
 #include "ui/forms/view.h"
 #include "ui/modal_overlay.h"
 #include "ui/mouse.h"
@@ -28,38 +29,15 @@ struct Dialog {
   int mode;
 };
 
-void DrawBox(const Dialog& d) {
-  Color(d.textColour, d.backColour);
-  for (int row = d.top; row <= d.bottom; ++row) {
-    Locate(row, 20);
-    PrintRepeat(0, 40);
-    Locate(row, 20);
-    PrintRepeat(179, 1);
-    Locate(row, 60);
-    PrintRepeat(179, 1);
-  }
-  for (int row : {d.top - 1, d.bottom + 1}) {
-    Locate(row, 21);
-    PrintRepeat(196, 39);
-  }
-  Locate(d.top - 1, 20);
-  PrintRepeat(218, 1);
-  Locate(d.bottom + 1, 20);
-  PrintRepeat(192, 1);
-  Locate(d.top - 1, 60);
-  PrintRepeat(191, 1);
-  Locate(d.bottom + 1, 60);
-  PrintRepeat(217, 1);
+// The box: a single frame from the row above `top` to the row below `bottom`, columns 20 to 60,
+// blank inside.
+CellRect Box(const Dialog& d) {
+  return {d.top - 1, 20, d.bottom - d.top + 3, 41};
 }
 
-void DrawShadow(const Dialog& d, int shadowColour) {
-  Color(shadowColour);
-  for (int row = d.top; row <= d.bottom + 2; ++row) {
-    Locate(row, 61);
-    PrintRepeat(219, 2);
-  }
-  Locate(d.bottom + 2, 22);
-  PrintRepeat(219, 40);
+void DrawBox(const Dialog& d) {
+  FillCells({d.top, 21, d.bottom - d.top + 1, 39}, d.textColour, d.backColour);
+  DrawFrame(Box(d), d.textColour, d.backColour);
 }
 
 void DrawLines(const Dialog& d, const DialogText& lines) {
@@ -141,7 +119,7 @@ void ChoiceDialog(const DialogText& lines, int top, int bottom, int textColour, 
   CopyPage(0, 1);
   ScreenPages(1, 0);
   DrawBox(d);
-  if (noShadow == 0) DrawShadow(d, shadowColour);
+  if (noShadow == 0) DrawBoxShadow(Box(d), shadowColour, backColour);
   DrawLines(d, lines);
   ScreenPages(1, 1);
   DialogView view(d);

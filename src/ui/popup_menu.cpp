@@ -8,6 +8,7 @@
 
 #include "platform/basic.h"
 #include "platform/numbers.h"
+#include "ui/forms/control.h"
 #include "ui/forms/view.h"
 #include "ui/modal_overlay.h"
 
@@ -30,40 +31,21 @@ struct Menu {
   const MenuItems& items;
 };
 
-// A row of the frame: its left corner or bar, 36 cells of `fill`, its right corner or bar.
-void FrameRow(int row, unsigned char left, unsigned char fill, unsigned char right) {
-  Locate(row, 22);
-  PrintRepeat(left, 1);
-  PrintRepeat(fill, 36);
-  PrintRepeat(right, 1);
-}
-
+// The frame, double down the sides and single across, with the title line above a divider and
+// the hint in its bottom line; the shadow.
 void DrawFrame(const Menu& menu, const std::string& title) {
   const int top = menu.firstRow;
   const int bottom = top + menu.count;
-  Color(kFrameColour, kFrameBack);
-  FrameRow(top - 3, 214, 196, 183);
-  FrameRow(top - 2, 186, 0, 186);
-  FrameRow(top - 1, 199, 196, 182);
-  for (int row = top; row < bottom; ++row) {
-    Locate(row, 22);
-    PrintRepeat(186, 1);
-    Locate(row, 59);
-    PrintRepeat(186, 1);
-  }
-  FrameRow(bottom, 211, 196, 189);
+  const CellRect box{top - 3, 22, menu.count + 4, 38};
+  DrawFrame(box, kFrameColour, kFrameBack, FrameStyle::kMixed);
+  FillCells({top - 2, 23, 1, 36}, kFrameColour, kFrameBack);
+  DrawFrameDivider(box, top - 1, FrameStyle::kMixed);
   Locate(bottom, 29);
   Print("\x18 \x19 + [ENTER] to Select");
   Color(menu.highlightFore);
   Locate(top - 2, CentredColumn(static_cast<int>(title.size())));
   Print(title);
-  Color(kShadowColour);
-  for (int row = top - 2; row <= bottom + 1; ++row) {
-    Locate(row, 60);
-    PrintRepeat(219, 2);
-  }
-  Locate(bottom + 1, 24);
-  PrintRepeat(219, 36);
+  DrawBoxShadow(box, kShadowColour, kFrameBack);
 }
 
 std::string ItemLine(int number, const std::string& text) {

@@ -68,8 +68,15 @@ class Control {
 
 // Helpers for drawing controls.
 void FillCells(const CellRect& rect, int fg, int bg);
-// A single-line frame (double when `doubleLine`) around the edge of `rect`.
-void DrawFrame(const CellRect& rect, int fg, int bg, bool doubleLine = false);
+// The lines of a frame: single, double, or mixed (double down the sides, single across).
+enum class FrameStyle { kSingle, kDouble, kMixed };
+// A frame around the edge of `rect`, in `fg` on `bg`; the inside is left as it is.
+void DrawFrame(const CellRect& rect, int fg, int bg, FrameStyle style = FrameStyle::kSingle);
+// A line across the frame at `row`, joined to its sides.
+void DrawFrameDivider(const CellRect& rect, int row, FrameStyle style);
+// The shadow of a framed box: full blocks in `fg` on `bg`, two columns right of the box from its
+// second row down to one row below it, and that row from the box's third column.
+void DrawBoxShadow(const CellRect& rect, int fg, int bg);
 // `text` from (row, col), cut or padded with blanks to `width` cells.
 void PrintFitted(int row, int col, const std::string& text, int width);
 

@@ -49,7 +49,7 @@ void Form::Draw() {
   else
     backdrop_ = M().screen.Save();
   FillCells(outer_, kText, kBack);
-  DrawFrame(outer_, kText, kBack, true);
+  DrawFrame(outer_, kText, kBack, FrameStyle::kDouble);
   const std::string title = " " + title_ + " ";
   Color(kTitle, kTitleBack);
   Locate(outer_.row, outer_.col + (outer_.width - static_cast<int>(title.size())) / 2);
