@@ -52,6 +52,7 @@ class InputQueue {
   bool FetchForRead();
   // While set, a read that would sleep wakes by this time (a screen that closes by itself).
   void SetWakeAt(std::optional<std::int64_t> ms) { wakeAtMs_ = ms; }
+  std::optional<std::int64_t> WakeAt() const { return wakeAtMs_; }
   bool Empty() const { return pending_.empty(); }
   const InputEvent& Front() const { return pending_.front(); }
   InputEvent Take();

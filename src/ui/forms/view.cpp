@@ -87,10 +87,13 @@ int View::Run() {
   dirty_ = true;
   pressed_ = nullptr;
   result_ = 0;
-  M().input.SetWakeAt(closeAtMs_);
+  // A view opened over one that closes by itself (F10's messages over the exit screen) has its
+  // own wake time, and gives the one beneath back.
   struct WakeReset {
-    ~WakeReset() { M().input.SetWakeAt(std::nullopt); }
+    std::optional<std::int64_t> beneath = M().input.WakeAt();
+    ~WakeReset() { M().input.SetWakeAt(beneath); }
   } wakeReset;
+  M().input.SetWakeAt(closeAtMs_);
   bool down = false;
   MouseCell pointer;
   // What an event changed is drawn before the program looks for input again.
