@@ -65,7 +65,10 @@ bool InputQueue::FetchOne(int timeoutMs) {
 bool InputQueue::FetchForRead() {
   const bool quiet = quietReads_ >= kReadsPerPass;
   ++quietReads_;
-  return FetchOne(quiet ? -1 : 0);
+  if (!quiet) return FetchOne(0);
+  if (!wakeAtMs_) return FetchOne(-1);
+  const std::int64_t left = *wakeAtMs_ - machine_.binding.MonotonicMs();
+  return FetchOne(left > 0 ? static_cast<int>(left) : 0);
 }
 
 void InputQueue::Push(InputEvent event) {
@@ -125,18 +128,6 @@ std::string Keyboard::WaitKey() {
     if (machine_.input.Empty()) continue;
     std::string key = Consume();
     if (!key.empty()) return key;
-  }
-}
-
-bool Keyboard::WaitKeyFor(int ms) {
-  const std::int64_t deadline = machine_.binding.MonotonicMs() + ms;
-  for (;;) {
-    if (machine_.input.Empty()) {
-      const std::int64_t left = deadline - machine_.binding.MonotonicMs();
-      if (left <= 0) return false;
-      if (!machine_.input.FetchOne(static_cast<int>(left))) continue;
-    }
-    if (!Consume().empty()) return true;
   }
 }
 
@@ -235,10 +226,6 @@ std::string Clock::DateText() {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.month, t.day, t.year);
   return buf;
-}
-
-bool Clock::WaitOrKey(double seconds) {
-  return machine_.keyboard.WaitKeyFor(static_cast<int>(seconds * 1000));
 }
 
 void Clock::Pause(int ms) {

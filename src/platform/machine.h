@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,9 @@ class InputQueue {
   // For a read that found nothing it wants waiting: one more event, without waiting or, after a
   // pass that found nothing new, waiting for it.
   bool FetchForRead();
+  // While set, a read that would sleep wakes by this time (a screen that closes by itself).
+  void SetWakeAt(std::optional<std::int64_t> ms) { wakeAtMs_ = ms; }
+  std::optional<std::int64_t> WakeAt() const { return wakeAtMs_; }
   bool Empty() const { return pending_.empty(); }
   const InputEvent& Front() const { return pending_.front(); }
   InputEvent Take();
@@ -63,6 +67,7 @@ class InputQueue {
   Machine& machine_;
   std::deque<InputEvent> pending_;
   int quietReads_ = 0;  // reads since an event last came or was taken
+  std::optional<std::int64_t> wakeAtMs_;
 };
 
 class Keyboard {
@@ -72,8 +77,6 @@ class Keyboard {
   std::string InKey();
   // Waits for a key.
   std::string WaitKey();
-  // Waits up to `ms` for a key (taking it); true when one came.
-  bool WaitKeyFor(int ms);
   // Line input: echoes at the cursor, Backspace erases, Enter ends and moves to the next line.
   // Accepts up to maxLength characters; shows the cursor while typing.
   std::string LineInput(int maxLength = 255);
@@ -130,8 +133,6 @@ class Clock {
   explicit Clock(Machine& machine) : machine_(machine) {}
   std::string TimeOfDayText();  // "hh:mm:ss"
   std::string DateText();       // "mm-dd-yyyy"
-  // Waits until `seconds` have passed or a key is pressed; true when a key ended it.
-  bool WaitOrKey(double seconds);
   // A short pause, the screen presented first.
   void Pause(int ms);
 

@@ -29,9 +29,6 @@ class TextScreen {
 
   TextScreen();
 
-  // The video BIOS mode: always 3, the 80-column colour text mode.
-  int VideoMode() const { return 3; }
-
   // Pages: the page drawn on and the page shown (0 or 1); CopyPage copies one onto the other.
   void SetPages(int drawn, int shown);
   int DrawnPage() const { return drawn_; }

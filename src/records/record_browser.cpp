@@ -10,8 +10,9 @@
 #include "platform/numbers.h"
 #include "records/edit_record_form.h"
 #include "records/records_state.h"
-#include "ui/button.h"
 #include "ui/choice_dialog.h"
+#include "ui/forms/button_row.h"
+#include "ui/forms/view.h"
 #include "ui/mouse.h"
 
 namespace songbin {
@@ -19,34 +20,51 @@ namespace songbin {
 namespace {
 
 constexpr int kButtonRow = 17;
-constexpr int kButtonY = 8 * (kButtonRow - 1);  // the button row in the driver's units
 constexpr int kFieldColumn = 17;
 constexpr unsigned char kDoubleLine = 205;
 
-struct Command {
-  char key;
-  int column;
-  const char* caption;
-  int left, right;  // the horizontal positions a press picks it at, in the driver's units
-};
-// The Next zone begins one unit in, so a press on the first column of "[N]ext" does nothing.
-constexpr Command kCommands[] = {
-    {'N', 1, "[N]ext", 1, 72},
-    {'R', 15, "[R]emove", 112, 200},
-    {'E', 31, "[E]dit", 240, 312},
-    {'Q', 45, "[Q]uit", 352, 424},
-};
+// The commands in the order of their buttons.
+constexpr char kCommandKeys[] = {'N', 'R', 'E', 'Q'};
 
-const Command* CommandOf(const std::string& key) {
-  if (key.size() != 1) return nullptr;
-  for (const Command& c : kCommands)
-    if (c.key == key[0]) return &c;
-  return nullptr;
-}
+// The command bar: a click on a button's face chooses its command while the button is still
+// held, a key N, R, E or Q (either case) at once; every other key, and the right button, is
+// ignored.
+class CommandBar : public View {
+ public:
+  CommandBar()
+      : row_(kButtonRow,
+             // The first column of "[N]ext" takes no press.
+             {{1, "[N]ext", 1}, {15, "[R]emove"}, {31, "[E]dit"}, {45, "[Q]uit"}}, {0, 1, 7, 8},
+             {0, 1, 15, 8}) {
+    row_.pauseWhenPicked = true;
+    row_.onPick = [](int index) {
+      BrowserKey = std::string(1, kCommandKeys[index]);
+      BeforeAnimation();
+    };
+    row_.onChosen = [this](int index) { Close(index); };
+    Add(row_);
+  }
 
-void DrawCommand(const Command& c, bool pressed) {
-  DrawButton(kButtonRow, c.column, c.caption, 0, 1, pressed ? 15 : 7, 8, pressed ? 1 : 0, 0);
-}
+ protected:
+  void UnusedKey(const std::string& key) override {
+    BrowserKey = key;
+    const std::string command = UpperCase(key);
+    for (int i = 0; i < 4; ++i) {
+      if (command != std::string(1, kCommandKeys[i])) continue;
+      BeforeAnimation();
+      row_.Animate(i);
+      Close(i);
+      return;
+    }
+  }
+
+ private:
+  static void BeforeAnimation() {
+    MouseHide();
+    Color(Screen().Foreground(), 0);
+  }
+  ButtonRow row_;
+};
 
 void DrawRecord() {
   Color(7, 0);
@@ -75,32 +93,6 @@ void DrawRecord() {
   Color(13, 0);
   Locate(16, 1);
   PrintRepeat(kDoubleLine, kScreenCols);
-  for (const Command& c : kCommands) DrawCommand(c, false);
-}
-
-// Polls the mouse and the keyboard until a command is chosen.
-const Command& AwaitCommand() {
-  for (;;) {
-    int y = 0, x = 0, left = 0, right = 0;
-    MousePoll(y, x, left, right);
-    if (left == 0) {
-      BrowserKey = InKey();
-    } else if (y == kButtonY) {
-      for (const Command& c : kCommands)
-        if (c.left <= x && x <= c.right) BrowserKey = std::string(1, c.key);
-    }
-    if (const Command* c = CommandOf(UpperCase(BrowserKey))) return *c;
-  }
-}
-
-// The chosen button pressed, held while the left button is down, then raised again.
-void AnimateCommand(const Command& c) {
-  DrawCommand(c, true);
-  int y = 0, x = 0, left = 0, right = 0;
-  do {
-    MousePoll(y, x, left, right);
-  } while (left != 0);
-  DrawCommand(c, false);
 }
 
 // False when another program changed the record since it was shown: nothing is written.
@@ -174,12 +166,9 @@ std::string MoneyTotalText() {
 
 BrowserOutcome RecordBrowser() {
   DrawRecord();
-  MouseShow();
-  const Command& command = AwaitCommand();
-  MouseHide();
-  Color(Screen().Foreground(), 0);
-  AnimateCommand(command);
-  switch (command.key) {
+  CommandBar bar;
+  const int command = bar.Run();
+  switch (kCommandKeys[command]) {
     case 'E':
       return Edit();
     case 'Q':

@@ -4,6 +4,8 @@
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
+#include "ui/forms/control.h"
+#include "ui/forms/view.h"
 
 namespace songbin {
 
@@ -16,24 +18,20 @@ static_assert(kNoticeTitle.size() == 24);
 static_assert(kNoticeLines[0].size() == 21 && kNoticeLines[1].size() == 21 &&
               kNoticeLines[2].size() == 21);
 
-constexpr double kShowSeconds = 4;
+constexpr int kShowMs = 4000;
+
+// The notice waits for a key, or its time.
+class NoticeView : public View {
+ public:
+  NoticeView() { CloseAfter(kShowMs, 0); }
+
+ protected:
+  void UnusedKey(const std::string& /*key*/) override { Close(); }
+  bool ReadsKeys(const MouseCell& /*pointer*/) const override { return true; }
+};
 
 void DrawBox() {
-  Color(15, 1);
-  Locate(3, 19);
-  PrintRepeat(201, 1);
-  PrintRepeat(205, 38);
-  PrintRepeat(187, 1);
-  for (int row = 4; row <= 9; ++row) {
-    Locate(row, 19);
-    PrintRepeat(186, 1);
-    Locate(row, 58);
-    PrintRepeat(186, 1);
-  }
-  Locate(10, 19);
-  PrintRepeat(200, 1);
-  PrintRepeat(205, 38);
-  PrintRepeat(188, 1);
+  DrawFrame({3, 19, 8, 40}, 15, 1, FrameStyle::kDouble);
 }
 
 }  // namespace
@@ -50,7 +48,8 @@ int ExitScreen() {
     Locate(6 + i, 29);
     Print(kNoticeLines[i]);
   }
-  M().clock.WaitOrKey(kShowSeconds);
+  NoticeView notice;
+  notice.Run();
   CloseDataFile();
   return 0;
 }

@@ -55,10 +55,7 @@ void DrawPressed(int row, int column, const std::string& label, int backColour, 
 
 void WaitAfterPress(int waitMode) {
   if (waitMode == 1) {
-    int vertical = 0, horizontal = 0, left = 0, right = 0;
-    do {
-      MousePoll(vertical, horizontal, left, right);
-    } while (left != 0);
+    WaitForLeftRelease();
   } else if (waitMode == 0) {
     M().clock.Pause(kPressPauseMs);
   }

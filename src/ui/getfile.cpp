@@ -39,7 +39,8 @@ CellRect DialogRect() {
 class FileDialog {
  public:
   explicit FileDialog(std::string& currentFile);
-  void Run() { form_.Run(); }
+  // The dialog's result: -1 when a file was accepted, 0 when it was cancelled.
+  int Run() { return form_.Run(); }
 
  private:
   // What a failed step puts back.
@@ -240,8 +241,7 @@ void FileDialog::AcceptFile() {
   } else {
     currentFile_ = JoinPath(dirPath_, TextAsName());
   }
-  FileChosen = -1;
-  form_.Close();
+  form_.Close(-1);
 }
 
 void FileDialog::OnFileClick(int index) {
@@ -311,12 +311,11 @@ void FileDialog::OnOk() {
     const std::string text = text1_.Text();
     bool applied = false;
     if (Attempt([&] { applied = ApplyTypedName(text); }) && !applied) Beep();
-    if (FileChosen == -1) return;
+    if (!form_.IsOpen()) return;
     Attempt([&] { SetDirPath(fileDir_); });
   } else if (NameSource == 1) {
     currentFile_ = JoinPath(dirPath_, TextAsName());
-    FileChosen = -1;
-    form_.Close();
+    form_.Close(-1);
   } else {
     const int sel = dir1_.Selected();
     const std::string target = sel >= 0 ? dirPaths_[sel] : dirPath_;
@@ -328,15 +327,14 @@ void FileDialog::OnOk() {
 }
 
 void FileDialog::OnCancel() {
-  FileChosen = 0;
-  form_.Close();
+  form_.Close(0);
 }
 
 }  // namespace
 
 void Getfile(std::string& currentFile) {
   FileDialog dialog(currentFile);
-  dialog.Run();
+  FileChosen = static_cast<std::int16_t>(dialog.Run());
 }
 
 }  // namespace songbin

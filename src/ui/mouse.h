@@ -1,30 +1,27 @@
 #pragma once
-// The mouse interface: one gate to the mouse driver, with show, hide and poll. Positions are the
-// driver's units, 8 per character cell counted from 0: row r, column c reads vertical 8(r-1),
-// horizontal 8(c-1). Without a driver every operation does nothing.
-#include <cstdint>
-
+// The mouse: the pointer polled in cells, shown and hidden. Whether a mouse is there is looked at
+// once per run, by the first call of any operation; without one every operation does nothing.
 namespace songbin {
-
-struct MouseRegisters {
-  std::int16_t ax = 0, bx = 0, cx = 0, dx = 0;
-};
 
 // Module state; reset at start-up.
 extern bool MouseChecked;
 extern bool MousePresent;
-extern std::uint16_t ButtonState;
 
-void MouseDriver(MouseRegisters& regs);
+// The pointer in cells: the cell under it (counted from 1) and whether each button is down.
+struct MouseCell {
+  int row = 1;
+  int col = 1;
+  bool left = false;
+  bool right = false;
+};
+
+// The pointer shows while a screen waits and hides while it draws.
 void MouseShow();
 void MouseHide();
-// Vertical and horizontal position, and each button: -1 down, 0 up.
-void MousePoll(int& vertical, int& horizontal, int& left, int& right);
-// The kind of the current video mode (0 for the 80-column colour text mode).
-int QueryScreenMode();
-// The kind of a video BIOS mode: 3 -> 0, 4 -> 1, 6 -> 2, 13 -> 7, 14 -> 8, 15 -> 10, 16 -> 9,
-// 17 -> 11, 18 -> 12, 19 -> 13, any other -> 3.
-int ScreenNumberOfMode(int videoMode);
+// The pointer now; without a mouse, both buttons up.
+MouseCell MousePoll();
+// Polls until the left button is up (at once without a mouse).
+void WaitForLeftRelease();
 
 void ResetMouseState();
 

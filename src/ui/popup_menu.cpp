@@ -8,8 +8,9 @@
 
 #include "platform/basic.h"
 #include "platform/numbers.h"
+#include "ui/forms/control.h"
+#include "ui/forms/view.h"
 #include "ui/modal_overlay.h"
-#include "ui/mouse.h"
 
 namespace songbin {
 
@@ -21,8 +22,6 @@ constexpr int kFrameColour = 15, kFrameBack = 4;
 constexpr int kItemColour = 0, kItemBack = 7;
 constexpr int kShadowColour = 0;
 constexpr int kItemTextWidth = 29;
-// The columns a press must start in, in the driver's units: columns 25 to 57.
-constexpr int kHitLeft = 184, kHitRight = 456;
 
 struct Menu {
   int count;
@@ -32,40 +31,21 @@ struct Menu {
   const MenuItems& items;
 };
 
-// A row of the frame: its left corner or bar, 36 cells of `fill`, its right corner or bar.
-void FrameRow(int row, unsigned char left, unsigned char fill, unsigned char right) {
-  Locate(row, 22);
-  PrintRepeat(left, 1);
-  PrintRepeat(fill, 36);
-  PrintRepeat(right, 1);
-}
-
+// The frame, double down the sides and single across, with the title line above a divider and
+// the hint in its bottom line; the shadow.
 void DrawFrame(const Menu& menu, const std::string& title) {
   const int top = menu.firstRow;
   const int bottom = top + menu.count;
-  Color(kFrameColour, kFrameBack);
-  FrameRow(top - 3, 214, 196, 183);
-  FrameRow(top - 2, 186, 0, 186);
-  FrameRow(top - 1, 199, 196, 182);
-  for (int row = top; row < bottom; ++row) {
-    Locate(row, 22);
-    PrintRepeat(186, 1);
-    Locate(row, 59);
-    PrintRepeat(186, 1);
-  }
-  FrameRow(bottom, 211, 196, 189);
+  const CellRect box{top - 3, 22, menu.count + 4, 38};
+  DrawFrame(box, kFrameColour, kFrameBack, FrameStyle::kMixed);
+  FillCells({top - 2, 23, 1, 36}, kFrameColour, kFrameBack);
+  DrawFrameDivider(box, top - 1, FrameStyle::kMixed);
   Locate(bottom, 29);
   Print("\x18 \x19 + [ENTER] to Select");
   Color(menu.highlightFore);
   Locate(top - 2, CentredColumn(static_cast<int>(title.size())));
   Print(title);
-  Color(kShadowColour);
-  for (int row = top - 2; row <= bottom + 1; ++row) {
-    Locate(row, 60);
-    PrintRepeat(219, 2);
-  }
-  Locate(bottom + 1, 24);
-  PrintRepeat(219, 36);
+  DrawBoxShadow(box, kShadowColour, kFrameBack);
 }
 
 std::string ItemLine(int number, const std::string& text) {
@@ -99,55 +79,75 @@ int LeadingNumber(const std::string& input) {
   return value;
 }
 
-struct PassResult {
-  std::string input;  // a keystroke, or the number of the item a mouse press last hit
-  bool hit;           // the input came from the mouse
+// The numbered items: digits, arrows and Enter move and choose; the left button highlights the
+// item under the pointer and its release chooses it.
+class ItemList : public Control {
+ public:
+  ItemList(View& view, const Menu& menu) : Control(HitCells()), view_(view), menu_(menu) {}
+
+  void Draw(bool /*focused*/) override { DrawItems(menu_, selection_); }
+  bool Key(const std::string& key) override;
+  void Press(int row, int /*col*/, std::int64_t /*nowMs*/) override {
+    hitItem_ = 0;
+    Track(row);
+  }
+  void Drag(int row, int /*col*/) override { Track(row); }
+  void Release(int row, int col) override;
+  bool TakesHeldPointer() const override { return true; }
+
+ private:
+  // A press counts when it starts in columns 25 to 57, on any row; from then on only the row
+  // does. A row without an item (the title line among them) highlights the last item hit, or
+  // none (choice 0) before any was.
+  static CellRect HitCells() { return {1, 25, kScreenRows, 33}; }
+  void Track(int row);
+
+  View& view_;
+  const Menu& menu_;
+  int selection_ = 1;
+  int hitItem_ = 0;  // the item a press last hit; 0 none
 };
 
-// Polls the mouse and the keyboard until a keystroke or a finished mouse press. A keystroke is
-// taken as soon as it is read.
-PassResult PollInput(const Menu& menu, int& selection) {
-  PassResult result{"", false};
-  for (;;) {
-    int y = 0, x = 0, left = 0, right = 0;
-    MouseShow();
-    MousePoll(y, x, left, right);
-    if (left != 0) {
-      if (kHitLeft < x && x < kHitRight) result.hit = true;
-      if (result.hit) {
-        for (int i = 1; i <= menu.count; ++i)
-          if (y == 8 * (menu.firstRow - 1) + 8 * (i - 1)) result.input = std::to_string(i);
-        selection = LeadingNumber(result.input);
-        DrawItems(menu, selection);
-      }
-    }
-    if (left == 0 && right == 0) {
-      if (!result.input.empty()) return result;
-      result.input = InKey();
-      result.hit = false;
-      if (!result.input.empty()) return result;
-    }
+bool ItemList::Key(const std::string& key) {
+  const int value = LeadingNumber(key);
+  if (value > 0 && value <= menu_.count) selection_ = value;
+  if (keys::IsExtended(key, keys::kScanUp)) {
+    if (selection_ >= 1) --selection_;
+    if (selection_ < 1) selection_ = menu_.count;
   }
+  if (keys::IsExtended(key, keys::kScanDown)) {
+    if (selection_ <= menu_.count) ++selection_;
+    if (selection_ > menu_.count) selection_ = 1;
+  }
+  if (key == keys::kEnter) view_.Close(selection_);
+  view_.Invalidate();
+  return true;
 }
 
-// One pass over the input: moves the highlight; true when the menu is done.
-bool ItemPass(const Menu& menu, int& selection) {
-  MouseHide();
-  DrawItems(menu, selection);
-  const PassResult pass = PollInput(menu, selection);
-  MouseHide();
-  const int value = LeadingNumber(pass.input);
-  if (value > 0 && value <= menu.count) selection = value;
-  if (keys::IsExtended(pass.input, keys::kScanUp)) {
-    if (selection >= 1) --selection;
-    if (selection < 1) selection = menu.count;
-  }
-  if (keys::IsExtended(pass.input, keys::kScanDown)) {
-    if (selection <= menu.count) ++selection;
-    if (selection > menu.count) selection = 1;
-  }
-  return pass.hit || pass.input == keys::kEnter;
+void ItemList::Track(int row) {
+  const int item = row - menu_.firstRow + 1;
+  if (item >= 1 && item <= menu_.count) hitItem_ = item;
+  selection_ = hitItem_;
+  view_.Invalidate();
 }
+
+void ItemList::Release(int /*row*/, int /*col*/) {
+  if (hitItem_ != 0) view_.Close(selection_);
+}
+
+// The menu's items over its frame. While either mouse button is held no key is read.
+class MenuView : public View {
+ public:
+  explicit MenuView(const Menu& menu) : items_(*this, menu) { Add(items_); }
+
+ protected:
+  bool ReadsKeys(const MouseCell& pointer) const override {
+    return !pointer.left && !pointer.right;
+  }
+
+ private:
+  ItemList items_;
+};
 
 }  // namespace
 
@@ -162,9 +162,8 @@ void PopupMenu(int count, int firstRow, int /*titleFlag*/, const std::string& ti
   ScreenPages(1, 0);
   DrawFrame(menu, title);
   ScreenPages(1, 1);
-  int selection = 1;
-  while (!ItemPass(menu, selection)) {
-  }
+  MenuView view(menu);
+  const int selection = view.Run();
   ScreenPages(0, 0);
   Color(7);
   MenuChoice = static_cast<std::int16_t>(selection);

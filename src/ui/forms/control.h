@@ -49,6 +49,11 @@ class Control {
   // The left button went down, or up, on a cell of HitRect(); `nowMs` tells double clicks.
   virtual void Press(int /*row*/, int /*col*/, std::int64_t /*nowMs*/) {}
   virtual void Release(int /*row*/, int /*col*/) {}
+  // The pointer, with the left button still down, polled at a cell (anywhere) after Press.
+  virtual void Drag(int /*row*/, int /*col*/) {}
+  // True when a left button held down takes the control as it comes over the control's cells,
+  // as a press there would (the hand-drawn screens look at the pointer at every poll).
+  virtual bool TakesHeldPointer() const { return false; }
   // The cells that take the mouse; an open drop-down reaches beyond its rectangle.
   virtual CellRect HitRect() const { return rect_; }
   // Drawn last and hit first, over the other controls (an open drop-down).
@@ -63,8 +68,15 @@ class Control {
 
 // Helpers for drawing controls.
 void FillCells(const CellRect& rect, int fg, int bg);
-// A single-line frame (double when `doubleLine`) around the edge of `rect`.
-void DrawFrame(const CellRect& rect, int fg, int bg, bool doubleLine = false);
+// The lines of a frame: single, double, or mixed (double down the sides, single across).
+enum class FrameStyle { kSingle, kDouble, kMixed };
+// A frame around the edge of `rect`, in `fg` on `bg`; the inside is left as it is.
+void DrawFrame(const CellRect& rect, int fg, int bg, FrameStyle style = FrameStyle::kSingle);
+// A line across the frame at `row`, joined to its sides.
+void DrawFrameDivider(const CellRect& rect, int row, FrameStyle style);
+// The shadow of a framed box: full blocks in `fg` on `bg`, two columns right of the box from its
+// second row down to one row below it, and that row from the box's third column.
+void DrawBoxShadow(const CellRect& rect, int fg, int bg);
 // `text` from (row, col), cut or padded with blanks to `width` cells.
 void PrintFitted(int row, int col, const std::string& text, int width);
 

@@ -5,15 +5,15 @@
 // is, and the left mouse button goes to the control under the pointer, hit-tested in cells.
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/screen.h"
 #include "ui/forms/control.h"
 #include "ui/forms/push_button.h"
+#include "ui/forms/view.h"
 
 namespace songbin {
 
-class Form {
+class Form : public View {
  public:
   // `outer`: the window's cells, frame included. The client area is the inside of the frame.
   Form(std::string title, CellRect outer);
@@ -24,38 +24,26 @@ class Form {
   CellRect Place(int row, int col, int height, int width) const;
   const CellRect& Outer() const { return outer_; }
 
-  // Controls are added in their tab order; labels take no focus.
-  void Add(Control& control);
   void SetDefaultButton(PushButton& button);
   void SetCancelButton(PushButton& button);
-  void SetFocus(Control& control);
-  Control* Focused() const { return focused_; }
 
-  // Shows the form and runs it until Close.
-  void Run();
-  void Close() { open_ = false; }
-  bool IsOpen() const { return open_; }
+  // Shows the form and runs it until Close; returns the result it was closed with.
+  int Run();
 
-  // One step of the form, for Run and for tests: a key, or the left button down or up on a cell.
-  void HandleKey(const std::string& key);
-  void HandlePress(int row, int col);
-  void HandleRelease(int row, int col);
   // Draws the window and its controls on the drawn page, over the screen as it was when the form
   // was first drawn: what an open drop-down covered beyond the window comes back when it shuts.
-  void Draw();
+  void Draw() override;
+
+ protected:
+  void UnusedKey(const std::string& key) override;
+  // Keys are read while the left button is held too.
+  bool ReadsKeys(const MouseCell& /*pointer*/) const override { return true; }
 
  private:
-  void MoveFocus(int step);
-  Control* ControlAt(int row, int col) const;
-
   std::string title_;
   CellRect outer_;
-  std::vector<Control*> controls_;
-  Control* focused_ = nullptr;
-  Control* pressed_ = nullptr;
   PushButton* default_ = nullptr;
   PushButton* cancel_ = nullptr;
-  bool open_ = false;
   std::optional<TextScreen::Snapshot> backdrop_;
 };
 

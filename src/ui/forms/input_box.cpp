@@ -32,11 +32,8 @@ std::string InputBox(const std::string& prompt, const std::string& title,
   PushButton ok(form.Place(count + 3, inner / 2 - kButtonWidth - 1, 3, kButtonWidth), "OK");
   PushButton cancel(form.Place(count + 3, inner / 2 + 1, 3, kButtonWidth), "Cancel");
 
-  bool confirmed = false;
-  ok.onPress = [&] {
-    confirmed = true;
-    form.Close();
-  };
+  constexpr int kConfirmed = 1;
+  ok.onPress = [&] { form.Close(kConfirmed); };
   cancel.onPress = [&] { form.Close(); };
 
   for (auto& label : labels) form.Add(*label);
@@ -45,8 +42,7 @@ std::string InputBox(const std::string& prompt, const std::string& title,
   form.Add(cancel);
   form.SetDefaultButton(ok);
   form.SetCancelButton(cancel);
-  form.Run();
-  return confirmed ? field.Text() : std::string();
+  return form.Run() == kConfirmed ? field.Text() : std::string();
 }
 
 }  // namespace songbin

@@ -8,7 +8,7 @@ namespace songbin {
 
 void PushButton::Draw(bool focused) {
   using namespace form_colours;
-  DrawFrame(Rect(), kText, kBack, isDefault);
+  DrawFrame(Rect(), kText, kBack, isDefault ? FrameStyle::kDouble : FrameStyle::kSingle);
   const int inner = Rect().width - 2;
   const int len = std::min(inner, static_cast<int>(caption_.size()));
   const int left = (inner - len) / 2;

@@ -76,12 +76,16 @@ TEST_F(InputQueueTest, LineInputEchoesHandlesBackspaceAndEndsTheLine) {
   EXPECT_EQ(machine.screen.CursorCol(), 1);
 }
 
-TEST_F(InputQueueTest, WaitOrKeyEndsEarlyOnAKeyAndOtherwiseAfterTheTime) {
+TEST_F(InputQueueTest, AReadThatWouldSleepWakesAtTheWakeTimeAndAKeyComesFirst) {
+  machine.input.SetWakeAt(4000);
   binding.Advance(1000).Key("k");
-  EXPECT_TRUE(machine.clock.WaitOrKey(4));
+  std::string key;
+  while (key.empty() && binding.MonotonicMs() < 4000) key = machine.keyboard.InKey();
+  EXPECT_EQ(key, "k");
   EXPECT_EQ(binding.MonotonicMs(), 1000);
-  EXPECT_FALSE(machine.clock.WaitOrKey(4));
-  EXPECT_EQ(binding.MonotonicMs(), 5000);
+  while (binding.MonotonicMs() < 4000) EXPECT_EQ(machine.keyboard.InKey(), "");
+  EXPECT_EQ(binding.MonotonicMs(), 4000) << "the sleep ends at the wake time, not later";
+  machine.input.SetWakeAt(std::nullopt);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ TEST_F(ProgramStateTest, ResetPutsWidgetsAndStartDirectoryBack) {
   DialogLines[2] = "Quit?";
   DialogAnswer = "N";
   MouseChecked = MousePresent = true;
-  ButtonState = 3;
   // A directory of the proc file system, whose drive is its mount point.
   script().currentDirectory = "/proc/self/fd";
   ResetProgramState();
@@ -27,7 +26,6 @@ TEST_F(ProgramStateTest, ResetPutsWidgetsAndStartDirectoryBack) {
   EXPECT_EQ(DialogAnswer, "");
   EXPECT_FALSE(MouseChecked);
   EXPECT_FALSE(MousePresent);
-  EXPECT_EQ(ButtonState, 0);
   EXPECT_EQ(StartDirectory, "/proc/self/fd");
   EXPECT_EQ(StartDrive, "/proc");
 }

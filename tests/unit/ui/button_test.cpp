@@ -98,9 +98,7 @@ TEST_F(ButtonTest, PressStateTwoDrawsRaisedThenPressed) {
 
 TEST_F(ButtonTest, WaitModeOneHoldsUntilTheLeftButtonIsUp) {
   script().MousePress(8, 21);
-  int v = 0, h = 0, left = 0, right = 0;
-  MousePoll(v, h, left, right);
-  ASSERT_EQ(left, -1);
+  ASSERT_TRUE(MousePoll().left);
   script().MouseMove(3, 3).MouseMove(4, 4).MouseRelease(4, 4).Key("x");
   RunOperation([] { DrawButton(8, 20, "Go", 0, 7, 14, 0, 1, 1); });
   EXPECT_EQ(machine().pointer.State().buttons, 0u);
