@@ -232,6 +232,26 @@ to_main_menu() {
 }
 
 # Bytes the program writes to the terminal: start_recording, then recorded_bytes.
+# Types the fields after the Title in ADD (each followed by Enter), waits for the one record to be
+# stored, leaves ADD and checks the Title stored in MUSIC1.DAT, blank-filled to 60 characters.
+finish_first_record() {
+  local title=$1
+  shift
+  for field in "$@"; do
+    [ -n "$field" ] && keys -l "$field"
+    keys Enter
+    sleep 0.1
+  done
+  wait_for " 1  Records in current file"
+  keys Enter
+  wait_for "Quit Adding? (Y/n)"
+  keys y
+  wait_for "Main Menu"
+  local stored
+  stored=$(head -c 60 "$HOME_DIR/MUSIC1.DAT")
+  [ "$stored" = "$title$(printf '%*s' $((60 - ${#title})) '')" ] || fail "stored Title: '$stored'"
+}
+
 start_recording() {
   : >"$WORK/output"
   tm pipe-pane -O "cat >>'$WORK/output'"

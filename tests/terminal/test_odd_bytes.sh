@@ -15,17 +15,6 @@ keys -l "ad"
 keys Enter
 wait_for "Artist        :"
 expect_text 9 1 "Title         : Abbey Road"
-for field in "The Beatles" 1969 Rock LP 12.50; do
-  keys -l "$field"
-  keys Enter
-  sleep 0.1
-done
-wait_for " 1  Records in current file"
-keys Enter
-wait_for "Quit Adding? (Y/n)"
-keys y
-wait_for "Main Menu"
-title=$(head -c 60 "$HOME_DIR/MUSIC1.DAT")
-[ "$title" = "Abbey Road$(printf '%50s' '')" ] || fail "stored Title: '$title'"
+finish_first_record "Abbey Road" "The Beatles" 1969 Rock LP 12.50
 [ "$(stat -c %s "$HOME_DIR/MUSIC1.DAT")" = 360 ] || fail "MUSIC1.DAT is not one record"
 echo "odd bytes: ok"

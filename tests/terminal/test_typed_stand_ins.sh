@@ -10,15 +10,5 @@ keys -l "Águas €5 😀!"
 keys Enter
 wait_for "Artist        :"
 expect_text 9 1 "Title         : Aguas EUR5 !"
-for field in "" "" "" "" ""; do
-  keys Enter
-  sleep 0.1
-done
-wait_for " 1  Records in current file"
-keys Enter
-wait_for "Quit Adding? (Y/n)"
-keys y
-wait_for "Main Menu"
-title=$(head -c 60 "$HOME_DIR/MUSIC1.DAT")
-[ "$title" = "Aguas EUR5 !$(printf '%48s' '')" ] || fail "stored Title: '$title'"
+finish_first_record "Aguas EUR5 !" "" "" "" "" ""
 echo "typed stand-ins: ok"
