@@ -88,12 +88,17 @@ class ItemList : public Control {
   void Draw(bool /*focused*/) override { DrawItems(menu_, selection_); }
   bool Key(const std::string& key) override;
   void Press(int row, int /*col*/, std::int64_t /*nowMs*/) override {
-    hitItem_ = 0;
+    // A press while an earlier release still waits for the right button keeps that item.
+    if (!released_) hitItem_ = 0;
     Track(row);
   }
   void Drag(int row, int /*col*/) override { Track(row); }
   void Release(int row, int col) override;
   bool TakesHeldPointer() const override { return true; }
+  // Once the left button has come up on an item, the menu chooses when both buttons are up.
+  void ChooseWhenUp(const MouseCell& pointer) {
+    if (released_ && !pointer.left && !pointer.right) view_.Close(selection_);
+  }
 
  private:
   // A press counts when it starts in columns 25 to 57, on any row; from then on only the row
@@ -105,7 +110,8 @@ class ItemList : public Control {
   View& view_;
   const Menu& menu_;
   int selection_ = 1;
-  int hitItem_ = 0;  // the item a press last hit; 0 none
+  int hitItem_ = 0;        // the item a press last hit; 0 none
+  bool released_ = false;  // the left button came up with an item hit
 };
 
 bool ItemList::Key(const std::string& key) {
@@ -132,7 +138,7 @@ void ItemList::Track(int row) {
 }
 
 void ItemList::Release(int /*row*/, int /*col*/) {
-  if (hitItem_ != 0) view_.Close(selection_);
+  if (hitItem_ != 0) released_ = true;
 }
 
 // The menu's items over its frame. While either mouse button is held no key is read.
@@ -144,6 +150,7 @@ class MenuView : public View {
   bool ReadsKeys(const MouseCell& pointer) const override {
     return !pointer.left && !pointer.right;
   }
+  void Polled(const MouseCell& pointer) override { items_.ChooseWhenUp(pointer); }
 
  private:
   ItemList items_;

@@ -105,6 +105,21 @@ TEST_F(PopupMenuFlow, PressOffTheItemsClearsTheHighlight) {
   }
 }
 
+TEST_F(PopupMenuFlow, ChoosesOnlyWhenBothButtonsAreUp) {
+  // Item 3 is hit and the left button comes up while the right one is held: no choice yet, and
+  // a second press on item 6 still counts; releasing the right button then chooses.
+  bool stillOpen = false;
+  script().MousePress(12, 30).RightPress(12, 30).MouseRelease(12, 30).Checkpoint(
+      [&](const TextScreen& s) {
+        stillOpen = s.ShownPage() == 1;
+        EXPECT_EQ(Colours(s, 1, 12, 23, 58), Repeated("e1", 36));
+      });
+  script().Type("2").MousePress(15, 30).MouseRelease(15, 30).RightRelease(15, 30);
+  EXPECT_EQ(Run(), 6);
+  EXPECT_TRUE(stillOpen) << "the menu stays open while the right button is held";
+  EXPECT_FALSE(machine().input.Empty()) << "the key typed while a button was held still waits";
+}
+
 TEST_F(PopupMenuFlow, KeysAreNotReadWhileTheButtonIsHeld) {
   script().MousePress(12, 30).Type("5").MouseRelease(12, 30);
   EXPECT_EQ(Run(), 3);

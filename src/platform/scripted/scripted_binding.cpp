@@ -202,6 +202,12 @@ ScriptedBinding& ScriptedBinding::Click(int row, int col) {
   MousePress(row, col);
   return MouseRelease(row, col);
 }
+ScriptedBinding& ScriptedBinding::RightPress(int row, int col) {
+  return Mouse(row, col, heldButtons_ | 2u);
+}
+ScriptedBinding& ScriptedBinding::RightRelease(int row, int col) {
+  return Mouse(row, col, heldButtons_ & ~2u);
+}
 
 ScriptedBinding& ScriptedBinding::Advance(int ms) {
   return Push({Step::Kind::kAdvance, {}, ms, {}});
