@@ -34,8 +34,9 @@ class CommandBar : public View {
   CommandBar()
       : row_(kButtonRow,
              // The first column of "[N]ext" takes no press.
-             {{1, "[N]ext", 1}, {15, "[R]emove"}, {31, "[E]dit"}, {45, "[Q]uit"}}, {0, 1, 7, 8},
-             {0, 1, 15, 8}) {
+             {{1, "[N]ext", 1}, {15, "[R]emove"}, {31, "[E]dit"}, {45, "[Q]uit"}},
+             {.raised = {.back = 0, .face = 1, .text = 7, .shadow = 8},
+              .pressed = {.back = 0, .face = 1, .text = 15, .shadow = 8}}) {
     row_.pauseWhenPicked = true;
     row_.onPick = [](int index) {
       BrowserKey = std::string(1, kCommandKeys[index]);

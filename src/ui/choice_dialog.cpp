@@ -54,19 +54,16 @@ std::vector<RowButton> Buttons(const Dialog& d) {
   if (d.mode == kDialogYesNo) return {{30, "[Y]es"}, {43, "[N]o"}};
   return {{37, "OK?"}};
 }
-ButtonLook Raised(const Dialog& d) {
-  return {d.backColour, 8, 7, 8};
-}
-ButtonLook Pressed(const Dialog& d) {
-  return {d.backColour, 7, 14, 0};
+ShadowedLooks Looks(const Dialog& d) {
+  return {.raised = {.back = d.backColour, .face = 8, .text = 7, .shadow = 8},
+          .pressed = {.back = d.backColour, .face = 7, .text = 14, .shadow = 0}};
 }
 
 // The button row waits for a key or a click on a button. Once the left button has been pressed
 // on the row, only a click on a button answers: no key is read any more.
 class DialogView : public View {
  public:
-  explicit DialogView(const Dialog& d)
-      : dialog_(d), row_(d.bottom, Buttons(d), Raised(d), Pressed(d)) {
+  explicit DialogView(const Dialog& d) : dialog_(d), row_(d.bottom, Buttons(d), Looks(d)) {
     row_.onChosen = [this](int button) {
       MouseHide();
       answer = dialog_.mode == kDialogYesNo && button == 1 ? "N" : "Y";
