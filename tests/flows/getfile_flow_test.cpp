@@ -79,7 +79,7 @@ class GetfileFlow : public FlowTest {
   int DirRow(int index) const { return kDirFirstRow + index; }
 
   std::string here;
-  int depth = 0;  // Dir1's entries down to `here`: the root, its ancestors and itself
+  int depth = 0;  // the directory list's entries down to `here`: the root, its ancestors and itself
   std::string current;
 };
 
@@ -284,13 +284,14 @@ TEST_F(GetfileFlow, DoubleClickOnAFileAcceptsItAndOnADirectoryOpensIt) {
 }
 
 TEST_F(GetfileFlow, KeyboardAloneMovesThroughTheControlsAndPicksAFile) {
-  // Tab to File1; the arrows pick a file (its name in the text box); Enter is OK.
+  // Tab to the file list; the arrows pick a file (its name in the text box); Enter is OK.
   script().Key("\t").Down().Down();
   Expect([](const Shown& shown) { EXPECT_EQ(shown.text, "notes.txt"); });
-  // Shift-Tab back to the text box, Tab Tab to Dir1: Down highlights "sub", Enter opens it.
+  // Shift-Tab back to the text box, Tab Tab to the directory list: Down highlights "sub", Enter
+  // opens it.
   script().Extended(15).Key("\t").Key("\t").Down().Enter();
   Expect([&](const Shown& shown) { EXPECT_EQ(shown.label, ShortenedPathLabel(here + "/sub")); });
-  // The focus stays in Dir1: Shift-Tab to File1, Down picks the file, Enter accepts it.
+  // The focus stays in Dir1: Shift-Tab to the file list, Down picks the file, Enter accepts it.
   script().Extended(15).Down().Enter();
   Run();
   EXPECT_EQ(FileChosen, -1);
@@ -298,11 +299,12 @@ TEST_F(GetfileFlow, KeyboardAloneMovesThroughTheControlsAndPicksAFile) {
 }
 
 TEST_F(GetfileFlow, TabOrderRunsThroughTheSixControlsAndBack) {
-  // Text1, File1, Dir1, Drive1, Command1, Command2: five Tabs reach Cancel, which Space presses.
+  // Name box, file list, directory list, drive list, OK, Cancel: five Tabs reach Cancel, which
+  // Space presses.
   script().Key("\t").Key("\t").Key("\t").Key("\t").Key("\t").Key(" ");
   Run();
   EXPECT_EQ(FileChosen, 0);
-  // Six Tabs come back to Text1, whose text is then selected: what is typed replaces it.
+  // Six Tabs come back to the name box, whose text is then selected: what is typed replaces it.
   script().Key("\t").Key("\t").Key("\t").Key("\t").Key("\t").Key("\t").Type("rock.dat");
   script().Enter();
   Run();
@@ -367,7 +369,8 @@ TEST_F(GetfileFlow, DriveListHoldsTheMountsAndChangesDirectory) {
   WriteFile("usb/songs.dat", "");
   script().mountPoints = {"/", here + "/usb"};
   Expect([](const Shown& shown) { EXPECT_EQ(shown.drive, "/"); });
-  // Tab to Drive1 (Text1, File1, Dir1, Drive1); Down chooses the next drive.
+  // Tab to the drive list (name box, file list, directory list, drive list); Down chooses the next
+  // drive.
   script().Key("\t").Key("\t").Key("\t").Down();
   Expect([&](const Shown& shown) {
     EXPECT_EQ(shown.label, ShortenedPathLabel(here + "/usb"));
