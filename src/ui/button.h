@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/colours.h"
+
 namespace songbin {
 
 // How DrawButton draws the face: raised, pressed, or raised and then pressed.
@@ -11,10 +13,10 @@ enum class WaitMode { kPause, kLeftRelease, kNoWait };
 
 // The colours of a shadowed button and how it is drawn.
 struct ButtonOptions {
-  int back = 0;    // the screen around the button
-  int face = 0;    // the face's blocks
-  int text = 0;    // the caption, on the face
-  int shadow = 0;  // the half-block shadow of a raised button
+  PcColour back = kBlack;    // the screen around the button
+  PcColour face = kBlack;    // the face's blocks
+  PcColour text = kBlack;    // the caption, on the face
+  PcColour shadow = kBlack;  // the half-block shadow of a raised button
   PressState press = PressState::kRaised;
   WaitMode wait = WaitMode::kNoWait;
 };

@@ -25,7 +25,7 @@
 namespace songbin {
 
 std::int16_t FileChosen = 0;
-std::int16_t NameSource = 0;
+NameFrom NameSource = NameFrom::kTyped;
 
 namespace {
 
@@ -54,7 +54,7 @@ class FileDialog {
     ListBox::State dir;
     int drive;
     std::string text, label;
-    std::int16_t nameSource;
+    NameFrom nameSource;
   };
   Saved Save() const;
   void Restore(const Saved& saved);
@@ -103,10 +103,10 @@ class FileDialog {
 
 FileDialog::FileDialog(std::string& currentFile) : currentFile_(currentFile) {
   nameBox_.filter = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  nameBox_.onChange = [] { NameSource = 0; };
+  nameBox_.onChange = [] { NameSource = NameFrom::kTyped; };
   fileList_.onClick = [this](int index) { OnFileClick(index); };
   fileList_.onDoubleClick = [this](int) { AcceptFile(); };
-  directoryList_.onClick = [](int) { NameSource = 2; };
+  directoryList_.onClick = [](int) { NameSource = NameFrom::kPattern; };
   directoryList_.onDoubleClick = [this](int index) { OnDirDoubleClick(index); };
   driveList_.onClick = [this](int index) { OnDriveChange(index); };
   okButton_.onPress = [this] { OnOk(); };
@@ -233,7 +233,7 @@ void FileDialog::UpdatePathLabel() {
 
 void FileDialog::ShowPattern() {
   nameBox_.SetText(Utf8ToCp437(pattern_));
-  NameSource = 2;
+  NameSource = NameFrom::kPattern;
 }
 
 // The name box's text as a name on the disk: the picked file's own name while the box shows it.
@@ -245,7 +245,7 @@ std::string FileDialog::TextAsName() const {
 
 void FileDialog::AcceptFile() {
   const int sel = fileList_.Selected();
-  if (NameSource == 0 && sel >= 0) {
+  if (NameSource == NameFrom::kTyped && sel >= 0) {
     currentFile_ = JoinPath(fileDir_, fileNames_[sel]);
   } else {
     currentFile_ = JoinPath(dirPath_, TextAsName());
@@ -255,7 +255,7 @@ void FileDialog::AcceptFile() {
 
 void FileDialog::OnFileClick(int index) {
   nameBox_.SetText(fileList_.Items()[index]);
-  NameSource = 1;
+  NameSource = NameFrom::kFileList;
 }
 
 void FileDialog::OnDirDoubleClick(int index) {
@@ -307,7 +307,7 @@ bool FileDialog::ApplyTypedName(const std::string& text) {
   }
   if (!HasWildcard(pattern_) && !fileNames_.empty()) {
     fileList_.Select(0);
-    NameSource = 0;
+    NameSource = NameFrom::kTyped;
     AcceptFile();
   }
   return true;
@@ -316,13 +316,13 @@ bool FileDialog::ApplyTypedName(const std::string& text) {
 void FileDialog::OnOk() {
   // When the dialog stays open, the next name typed replaces the text box's text.
   nameBox_.SelectAll();
-  if (NameSource == 0) {
+  if (NameSource == NameFrom::kTyped) {
     const std::string text = nameBox_.Text();
     bool applied = false;
     if (Attempt([&] { applied = ApplyTypedName(text); }) && !applied) Beep();
     if (!form_.IsOpen()) return;
     Attempt([&] { SetDirPath(fileDir_); });
-  } else if (NameSource == 1) {
+  } else if (NameSource == NameFrom::kFileList) {
     currentFile_ = JoinPath(dirPath_, TextAsName());
     form_.Close(-1);
   } else {

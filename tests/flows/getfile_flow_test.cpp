@@ -104,7 +104,7 @@ TEST_F(GetfileFlow, OpensInTheCurrentDirectoryWithAllFilesAndThePattern) {
     EXPECT_EQ(shown.dirs[static_cast<std::size_t>(depth - 1)],
               std::string(static_cast<std::size_t>(depth - 1), ' ') + LastComponent(here));
     EXPECT_EQ(shown.dirs.back(), std::string(static_cast<std::size_t>(depth), ' ') + "sub");
-    EXPECT_EQ(NameSource, 2);
+    EXPECT_EQ(NameSource, NameFrom::kPattern);
     EXPECT_EQ(FileChosen, 0);
   });
   script().Esc();
@@ -207,7 +207,7 @@ TEST_F(GetfileFlow, PatternShowsOnlyMatchingFilesAndIsKeptIntoSubdirectories) {
   Expect([](const Shown& shown) {
     EXPECT_EQ(shown.files, (std::vector<std::string>{"MUSIC1.DAT", "rock.dat"}));
     EXPECT_EQ(shown.text, "*.DAT");
-    EXPECT_EQ(NameSource, 0);  // still the typed text
+    EXPECT_EQ(NameSource, NameFrom::kTyped);  // still the typed text
   });
   script().Type("sub").Enter();  // the next name replaces the text
   Expect([&](const Shown& shown) {
@@ -215,7 +215,7 @@ TEST_F(GetfileFlow, PatternShowsOnlyMatchingFilesAndIsKeptIntoSubdirectories) {
     EXPECT_EQ(shown.files, std::vector<std::string>{"inner.dat"});
     EXPECT_EQ(shown.text, "*.DAT");  // the pattern, put back
     EXPECT_EQ(shown.dirs.back(), std::string(static_cast<std::size_t>(depth), ' ') + "sub");
-    EXPECT_EQ(NameSource, 2);
+    EXPECT_EQ(NameSource, NameFrom::kPattern);
   });
   script().Type("..").Enter();
   Expect([&](const Shown& shown) {
@@ -244,7 +244,7 @@ TEST_F(GetfileFlow, ClickOnAFileThenOkAcceptsIt) {
   script().Click(FileRow(2), 15);
   Expect([](const Shown& shown) {
     EXPECT_EQ(shown.text, "rock.dat");
-    EXPECT_EQ(NameSource, 1);
+    EXPECT_EQ(NameSource, NameFrom::kFileList);
   });
   script().Click(kOkRow, kOkCol);
   Run();
@@ -256,7 +256,7 @@ TEST_F(GetfileFlow, ClickOnAFileThenADirectoryThenOkOpensTheDirectory) {
   script().Click(FileRow(2), 15);
   script().Click(DirRow(depth), 35);  // "sub": a single click only moves the highlight
   Expect([&](const Shown& shown) {
-    EXPECT_EQ(NameSource, 2);
+    EXPECT_EQ(NameSource, NameFrom::kPattern);
     EXPECT_EQ(shown.label, ShortenedPathLabel(here));
   });
   script().Click(kOkRow, kOkCol);
@@ -289,10 +289,10 @@ TEST_F(GetfileFlow, KeyboardAloneMovesThroughTheControlsAndPicksAFile) {
   Expect([](const Shown& shown) { EXPECT_EQ(shown.text, "notes.txt"); });
   // Shift-Tab back to the text box, Tab Tab to the directory list: Down highlights "sub", Enter
   // opens it.
-  script().Extended(15).Key("\t").Key("\t").Down().Enter();
+  script().Extended(keys::kScanBackTab).Key("\t").Key("\t").Down().Enter();
   Expect([&](const Shown& shown) { EXPECT_EQ(shown.label, ShortenedPathLabel(here + "/sub")); });
   // The focus stays in Dir1: Shift-Tab to the file list, Down picks the file, Enter accepts it.
-  script().Extended(15).Down().Enter();
+  script().Extended(keys::kScanBackTab).Down().Enter();
   Run();
   EXPECT_EQ(FileChosen, -1);
   EXPECT_EQ(current, here + "/sub/inner.dat");
@@ -376,10 +376,15 @@ TEST_F(GetfileFlow, DriveListHoldsTheMountsAndChangesDirectory) {
     EXPECT_EQ(shown.label, ShortenedPathLabel(here + "/usb"));
     EXPECT_EQ(shown.files, std::vector<std::string>{"songs.dat"});
     EXPECT_EQ(shown.text, "*.*");
-    EXPECT_EQ(NameSource, 2);
+    EXPECT_EQ(NameSource, NameFrom::kPattern);
   });
   // Back in the text box, a directory on the first drive sets the drive list back to it.
-  script().Extended(15).Extended(15).Extended(15).Type("/").Enter();
+  script()
+      .Extended(keys::kScanBackTab)
+      .Extended(keys::kScanBackTab)
+      .Extended(keys::kScanBackTab)
+      .Type("/")
+      .Enter();
   Expect([](const Shown& shown) {
     EXPECT_EQ(shown.drive, "/");
     EXPECT_EQ(shown.label, "/");
@@ -403,7 +408,7 @@ TEST_F(GetfileFlow, DriveThatCannotBeReadShowsItsMessageAndChangesNothing) {
     EXPECT_EQ(shown.label, ShortenedPathLabel(here));
     EXPECT_EQ(shown.drive, "/");
     EXPECT_EQ(shown.files.size(), 3u);
-    EXPECT_EQ(NameSource, 2);
+    EXPECT_EQ(NameSource, NameFrom::kPattern);
   });
   // Refused access is passed over without a message.
   script().faults.Fail(IoCall::kList, codes::kPermissionDenied, 1, "/usb");

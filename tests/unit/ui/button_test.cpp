@@ -35,10 +35,10 @@ class ButtonTest : public FlowTest {
 
 TEST_F(ButtonTest, RaisedButtonHasFaceSideShadowAndBottomShadow) {
   DrawButton(17, 1, "[N]ext",
-             {.back = 0,
-              .face = 1,
-              .text = 7,
-              .shadow = 8,
+             {.back = kBlack,
+              .face = kBlue,
+              .text = kLightGrey,
+              .shadow = kDarkGrey,
               .press = PressState::kRaised,
               .wait = WaitMode::kPause});
   EXPECT_EQ(Text(screen(), 0, 17, 1, 11), "◄ [N]ext ►▄");
@@ -54,10 +54,10 @@ TEST_F(ButtonTest, RaisedButtonHasFaceSideShadowAndBottomShadow) {
 
 TEST_F(ButtonTest, PressedButtonMovesRightWithoutShadow) {
   DrawButton(17, 1, "[N]ext",
-             {.back = 0,
-              .face = 1,
-              .text = 7,
-              .shadow = 8,
+             {.back = kBlack,
+              .face = kBlue,
+              .text = kLightGrey,
+              .shadow = kDarkGrey,
               .press = PressState::kPressed,
               .wait = WaitMode::kNoWait});
   EXPECT_EQ(Text(screen(), 0, 17, 1, 11), "█◄ [N]ext ►");
@@ -71,25 +71,25 @@ TEST_F(ButtonTest, PressedButtonMovesRightWithoutShadow) {
 
 TEST_F(ButtonTest, PressThenRaiseRestoresTheRaisedLook) {
   DrawButton(5, 30, "[Y]es",
-             {.back = 3,
-              .face = 8,
-              .text = 7,
-              .shadow = 8,
+             {.back = kCyan,
+              .face = kDarkGrey,
+              .text = kLightGrey,
+              .shadow = kDarkGrey,
               .press = PressState::kRaised,
               .wait = WaitMode::kPause});
   const TextScreen::Page raised = screen().GetPage(0);
   DrawButton(5, 30, "[Y]es",
-             {.back = 3,
-              .face = 7,
-              .text = 14,
-              .shadow = 0,
+             {.back = kCyan,
+              .face = kLightGrey,
+              .text = kYellow,
+              .shadow = kBlack,
               .press = PressState::kPressed,
               .wait = WaitMode::kNoWait});
   DrawButton(5, 30, "[Y]es",
-             {.back = 3,
-              .face = 8,
-              .text = 7,
-              .shadow = 8,
+             {.back = kCyan,
+              .face = kDarkGrey,
+              .text = kLightGrey,
+              .shadow = kDarkGrey,
               .press = PressState::kRaised,
               .wait = WaitMode::kPause});
   EXPECT_EQ(screen().GetPage(0), raised);
@@ -97,10 +97,10 @@ TEST_F(ButtonTest, PressThenRaiseRestoresTheRaisedLook) {
 
 TEST_F(ButtonTest, EmptyCaptionIsFourCellsWide) {
   DrawButton(3, 10, "",
-             {.back = 0,
-              .face = 1,
-              .text = 7,
-              .shadow = 8,
+             {.back = kBlack,
+              .face = kBlue,
+              .text = kLightGrey,
+              .shadow = kDarkGrey,
               .press = PressState::kRaised,
               .wait = WaitMode::kPause});
   EXPECT_EQ(Text(screen(), 0, 3, 10, 14), "◄  ►▄");
@@ -125,7 +125,12 @@ TEST_F(ButtonTest, WaitsFollowPressStateAndWaitMode) {
     const std::int64_t start = Now();
     RunOperation([&] {
       DrawButton(10, 10, "OK",
-                 {.back = 0, .face = 1, .text = 7, .shadow = 8, .press = c.press, .wait = c.wait});
+                 {.back = kBlack,
+                  .face = kBlue,
+                  .text = kLightGrey,
+                  .shadow = kDarkGrey,
+                  .press = c.press,
+                  .wait = c.wait});
     });
     if (c.pauses)
       EXPECT_GT(Now(), start);
@@ -136,10 +141,10 @@ TEST_F(ButtonTest, WaitsFollowPressStateAndWaitMode) {
 
 TEST_F(ButtonTest, RaisedThenPressedDrawsBoth) {
   DrawButton(8, 20, "Go",
-             {.back = 0,
-              .face = 1,
-              .text = 7,
-              .shadow = 8,
+             {.back = kBlack,
+              .face = kBlue,
+              .text = kLightGrey,
+              .shadow = kDarkGrey,
               .press = PressState::kRaisedThenPressed,
               .wait = WaitMode::kNoWait});
   EXPECT_EQ(Text(screen(), 0, 8, 20, 26), "█◄ Go ►");
@@ -153,10 +158,10 @@ TEST_F(ButtonTest, LeftReleaseWaitHoldsUntilTheLeftButtonIsUp) {
   script().MouseMove(3, 3).MouseMove(4, 4).MouseRelease(4, 4).Key("x");
   RunOperation([] {
     DrawButton(8, 20, "Go",
-               {.back = 0,
-                .face = 7,
-                .text = 14,
-                .shadow = 0,
+               {.back = kBlack,
+                .face = kLightGrey,
+                .text = kYellow,
+                .shadow = kBlack,
                 .press = PressState::kPressed,
                 .wait = WaitMode::kLeftRelease});
   });
@@ -168,10 +173,10 @@ TEST_F(ButtonTest, LeftReleaseWaitHoldsUntilTheLeftButtonIsUp) {
   script().MousePress(8, 21);
   RunOperation([] {
     DrawButton(8, 20, "Go",
-               {.back = 0,
-                .face = 7,
-                .text = 14,
-                .shadow = 0,
+               {.back = kBlack,
+                .face = kLightGrey,
+                .text = kYellow,
+                .shadow = kBlack,
                 .press = PressState::kPressed,
                 .wait = WaitMode::kLeftRelease});
   });
