@@ -10,6 +10,24 @@
 namespace songbin::testing {
 namespace {
 
+// The browser's raised look, and the message dialog's pressed look on black.
+ButtonOptions BarLook(PressState press, WaitMode wait) {
+  return {.back = kBlack,
+          .face = kBlue,
+          .text = kLightGrey,
+          .shadow = kDarkGrey,
+          .press = press,
+          .wait = wait};
+}
+ButtonOptions PressedLook(PressState press, WaitMode wait) {
+  return {.back = kBlack,
+          .face = kLightGrey,
+          .text = kYellow,
+          .shadow = kBlack,
+          .press = press,
+          .wait = wait};
+}
+
 class ButtonTest : public FlowTest {
  protected:
   void SetUp() override {
@@ -34,13 +52,7 @@ class ButtonTest : public FlowTest {
 };
 
 TEST_F(ButtonTest, RaisedButtonHasFaceSideShadowAndBottomShadow) {
-  DrawButton(17, 1, "[N]ext",
-             {.back = kBlack,
-              .face = kBlue,
-              .text = kLightGrey,
-              .shadow = kDarkGrey,
-              .press = PressState::kRaised,
-              .wait = WaitMode::kPause});
+  DrawButton(17, 1, "[N]ext", BarLook(PressState::kRaised, WaitMode::kPause));
   EXPECT_EQ(Text(screen(), 0, 17, 1, 11), "◄ [N]ext ►▄");
   EXPECT_EQ(Colours(screen(), 0, 17, 1, 11), Repeated("71", 10) + "80");
   EXPECT_EQ(Text(screen(), 0, 18, 2, 11), "▀▀▀▀▀▀▀▀▀▀");
@@ -53,13 +65,7 @@ TEST_F(ButtonTest, RaisedButtonHasFaceSideShadowAndBottomShadow) {
 }
 
 TEST_F(ButtonTest, PressedButtonMovesRightWithoutShadow) {
-  DrawButton(17, 1, "[N]ext",
-             {.back = kBlack,
-              .face = kBlue,
-              .text = kLightGrey,
-              .shadow = kDarkGrey,
-              .press = PressState::kPressed,
-              .wait = WaitMode::kNoWait});
+  DrawButton(17, 1, "[N]ext", BarLook(PressState::kPressed, WaitMode::kNoWait));
   EXPECT_EQ(Text(screen(), 0, 17, 1, 11), "█◄ [N]ext ►");
   EXPECT_EQ(screen().At(0, 17, 1).fg, 0);
   EXPECT_EQ(Colours(screen(), 0, 17, 2, 11), Repeated("71", 10));
@@ -96,13 +102,7 @@ TEST_F(ButtonTest, PressThenRaiseRestoresTheRaisedLook) {
 }
 
 TEST_F(ButtonTest, EmptyCaptionIsFourCellsWide) {
-  DrawButton(3, 10, "",
-             {.back = kBlack,
-              .face = kBlue,
-              .text = kLightGrey,
-              .shadow = kDarkGrey,
-              .press = PressState::kRaised,
-              .wait = WaitMode::kPause});
+  DrawButton(3, 10, "", BarLook(PressState::kRaised, WaitMode::kPause));
   EXPECT_EQ(Text(screen(), 0, 3, 10, 14), "◄  ►▄");
   EXPECT_EQ(Text(screen(), 0, 4, 11, 14), "▀▀▀▀");
   ExpectOnlyFootprintTouched(3, 10, 4);
@@ -123,15 +123,7 @@ TEST_F(ButtonTest, WaitsFollowPressStateAndWaitMode) {
     SCOPED_TRACE("press " + std::to_string(static_cast<int>(c.press)) + " wait " +
                  std::to_string(static_cast<int>(c.wait)));
     const std::int64_t start = Now();
-    RunOperation([&] {
-      DrawButton(10, 10, "OK",
-                 {.back = kBlack,
-                  .face = kBlue,
-                  .text = kLightGrey,
-                  .shadow = kDarkGrey,
-                  .press = c.press,
-                  .wait = c.wait});
-    });
+    RunOperation([&] { DrawButton(10, 10, "OK", BarLook(c.press, c.wait)); });
     if (c.pauses)
       EXPECT_GT(Now(), start);
     else
@@ -140,13 +132,7 @@ TEST_F(ButtonTest, WaitsFollowPressStateAndWaitMode) {
 }
 
 TEST_F(ButtonTest, RaisedThenPressedDrawsBoth) {
-  DrawButton(8, 20, "Go",
-             {.back = kBlack,
-              .face = kBlue,
-              .text = kLightGrey,
-              .shadow = kDarkGrey,
-              .press = PressState::kRaisedThenPressed,
-              .wait = WaitMode::kNoWait});
+  DrawButton(8, 20, "Go", BarLook(PressState::kRaisedThenPressed, WaitMode::kNoWait));
   EXPECT_EQ(Text(screen(), 0, 8, 20, 26), "█◄ Go ►");
   EXPECT_EQ(Text(screen(), 0, 9, 21, 26), "██████");
   ExpectOnlyFootprintTouched(8, 20, 6);
@@ -156,30 +142,16 @@ TEST_F(ButtonTest, LeftReleaseWaitHoldsUntilTheLeftButtonIsUp) {
   script().MousePress(8, 21);
   ASSERT_TRUE(MousePoll().left);
   script().MouseMove(3, 3).MouseMove(4, 4).MouseRelease(4, 4).Key("x");
-  RunOperation([] {
-    DrawButton(8, 20, "Go",
-               {.back = kBlack,
-                .face = kLightGrey,
-                .text = kYellow,
-                .shadow = kBlack,
-                .press = PressState::kPressed,
-                .wait = WaitMode::kLeftRelease});
-  });
+  RunOperation(
+      [] { DrawButton(8, 20, "Go", PressedLook(PressState::kPressed, WaitMode::kLeftRelease)); });
   EXPECT_EQ(machine().pointer.State().buttons, 0u);
   EXPECT_FALSE(script().ScriptEmpty()) << "the wait ends at the release";
 
   script().pointerPresent = false;
   ResetMouseState();
   script().MousePress(8, 21);
-  RunOperation([] {
-    DrawButton(8, 20, "Go",
-               {.back = kBlack,
-                .face = kLightGrey,
-                .text = kYellow,
-                .shadow = kBlack,
-                .press = PressState::kPressed,
-                .wait = WaitMode::kLeftRelease});
-  });
+  RunOperation(
+      [] { DrawButton(8, 20, "Go", PressedLook(PressState::kPressed, WaitMode::kLeftRelease)); });
   EXPECT_FALSE(script().ScriptEmpty()) << "without a driver the wait ends at once";
 }
 
