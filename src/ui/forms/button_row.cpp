@@ -6,6 +6,7 @@ namespace songbin {
 
 ButtonRow::ButtonRow(int row, const std::vector<RowButton>& buttons, const ShadowedLooks& looks)
     : Control({row, 1, 1, kScreenCols}) {
+  buttons_.reserve(buttons.size());
   for (const RowButton& b : buttons)
     buttons_.push_back(
         std::make_unique<PushButton>(row, b.column, b.caption, looks, b.skippedColumns));
