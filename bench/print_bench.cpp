@@ -87,7 +87,7 @@ void BM_PageQuestion(benchmark::State& state) {
     DialogLines[2] = "Choose [Y]es for next page";
     DialogLines[3] = "and insert new page,";
     DialogLines[4] = "or [N]o to cancel printing";
-    ChoiceDialog(DialogLines, 10, 15, 15, 3, 0, kDialogYesNo, 0);
+    ChoiceDialog(DialogLines, {.bottom = 15, .buttons = kDialogYesNo});
   }
   InstallMachine(nullptr);
 }

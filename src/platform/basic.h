@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/colours.h"
 #include "platform/machine.h"
 
 namespace songbin {
@@ -19,6 +20,9 @@ inline void Color(int fg) {
 }
 inline void Color(int fg, int bg) {
   M().screen.SetColor(fg, bg);
+}
+inline void Color(const Attribute& attribute) {
+  M().screen.SetColor(attribute.Fore(), attribute.back);
 }
 // Writes text (code page 437 bytes) at the cursor; no line end.
 inline void Print(std::string_view text) {

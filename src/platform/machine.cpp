@@ -48,10 +48,6 @@ void MachineStorage::ServicePoint() {
   machine_.keyboard.ServicePoint();
 }
 
-std::string keys::Extended(int scanCode) {
-  return std::string(1, '\0') + static_cast<char>(scanCode);
-}
-
 // ---- input ----
 
 bool InputQueue::FetchOne(int timeoutMs) {

@@ -10,29 +10,13 @@
 #include <string_view>
 
 #include "platform/binding.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/storage.h"
 
 namespace songbin {
 
 class Machine;
-
-// Key codes (one character, or character 0 and a scan code).
-namespace keys {
-inline const std::string kEnter = "\r";
-inline const std::string kEsc = "\x1b";
-inline const std::string kBackspace = "\b";
-inline const std::string kTab = "\t";
-std::string Extended(int scanCode);
-inline constexpr int kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
-inline constexpr int kScanHome = 71, kScanEnd = 79, kScanPgUp = 73, kScanPgDn = 81;
-inline constexpr int kScanIns = 82, kScanDel = 83, kScanF1 = 59, kScanF10 = 68;
-// Ctrl-P, the print key of terminals that keep F10 for their own menu: it arrives as F10 does.
-inline const std::string kCtrlP = "\x10";
-inline bool IsExtended(std::string_view key, int scanCode) {
-  return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == scanCode;
-}
-}  // namespace keys
 
 // Input typed ahead of the program: every poll takes at most one event from the binding.
 //

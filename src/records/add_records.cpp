@@ -12,6 +12,7 @@
 #include "platform/numbers.h"
 #include "ui/choice_dialog.h"
 #include "ui/forms/line_input.h"
+#include "ui/palette.h"
 
 namespace songbin {
 
@@ -28,7 +29,7 @@ constexpr double kToneTicks = 0.5;
 enum class Outcome { kStored, kAbandoned, kFinished };
 
 void HintRow(const char* text, int foreground) {
-  Color(foreground, 7);
+  Color(foreground, kLightGrey);
   Locate(kHintRow, 1);
   Print(text);
 }
@@ -36,7 +37,7 @@ void HintRow(const char* text, int foreground) {
 void ShowForm(std::int16_t count) {
   HintRow("Enter data.  Press [ENTER] alone to quit...", 0);
   ViewPrint(kFormTop, kFormBottom);
-  Color(7, 0);
+  Color(kLightGrey, kBlack);
   ClearWindow();
   PrintLine(NumberText(std::int64_t{count}) + " Records in current file");
   PrintLine("Enter new item information ");
@@ -61,7 +62,7 @@ bool HasQuote(int field) {
 
 // False when the Title was left blank (Enter alone, or blanks only).
 bool AskTitle() {
-  Color(15, 0);
+  Color(kBrightWhite, kBlack);
   for (;;) {
     AskField(kTitle);
     if (RecordBuffer.FieldTrimmed(kTitle).empty()) return false;
@@ -71,7 +72,7 @@ bool AskTitle() {
 }
 
 void AskText(int field) {
-  Color(7, 0);
+  Color(kLightGrey, kBlack);
   for (;;) {
     AskField(field);
     if (!HasQuote(field)) return;
@@ -89,11 +90,11 @@ void AskValue() {
 }
 
 void CapacityMessage() {
-  MessageDialog("File at capacity.", 15, 4, kDialogOk);
+  MessageDialog("File at capacity.", palette::kAlert, kDialogOk);
 }
 
 bool QuitConfirmed() {
-  MessageDialog("Quit Adding? (Y/n)", 15, 3, kDialogYesNo);
+  MessageDialog("Quit Adding? (Y/n)", palette::kQuestion, kDialogYesNo);
   return DialogAnswer != "N";
 }
 
@@ -113,7 +114,7 @@ Outcome EnterRecord(std::int32_t& ScanPosition) {
   if (!AskTitle()) {
     if (QuitConfirmed()) return Outcome::kFinished;
     // Starting over: the next record goes where this one would have gone.
-    Color(7, 0);
+    Color(kLightGrey, kBlack);
     ClearWindow();
     ViewPrintAll();
     CloseDataFile();
@@ -138,7 +139,7 @@ Outcome EnterRecord(std::int32_t& ScanPosition) {
 
 void AddRecords() {
   DataFileGuard guard;
-  Color(0, 7);
+  Color(kBlack, kLightGrey);
   Locate(kHintRow, 1);
   PrintRepeat(0, kScreenCols);
   std::int32_t ScanPosition = 0;
@@ -146,7 +147,7 @@ void AddRecords() {
   }
   ViewPrintAll();
   CloseDataFile();
-  Color(7, 1);
+  Color(kLightGrey, kBlue);
 }
 
 }  // namespace songbin

@@ -5,6 +5,7 @@
 #include "records/open_checked.h"
 #include "ui/choice_dialog.h"
 #include "ui/forms/input_box.h"
+#include "ui/palette.h"
 
 namespace songbin {
 
@@ -42,7 +43,7 @@ void CreateDataFile() {
   std::string answer = InputBox(kPrompt, "Create New File");
   const std::string message = FileNameRuleMessage(answer);
   if (!message.empty()) {
-    MessageDialog(message, 14, 3, kDialogOk);
+    MessageDialog(message, palette::kNotice, kDialogOk);
     answer.clear();
   }
   // Blanks alone are no name: they count as Enter alone.

@@ -9,6 +9,7 @@
 #include "records/records_state.h"
 #include "ui/choice_dialog.h"
 #include "ui/mouse.h"
+#include "ui/palette.h"
 
 namespace songbin {
 
@@ -79,13 +80,13 @@ void EditFieldLine(int row, int column, int limit,
 
 void EditRecordForm() {
   MouseHide();
-  Color(12, 0);
+  Color(kLightRed, kBlack);
   Locate(17, 1);
   Print("Enter new data, Press [ENTER] to move to next field / [ESC] to Abort" +
         std::string(18, ' '));
   Locate(18, 1);
   PrintRepeat(0, kScreenCols);
-  Color(11);
+  Color(kLightCyan);
   for (int field = 0; field < kFieldCount; ++field) {
     const int row = 10 + field;
     // A new Title that would mark the record empty cannot be typed: the record would be lost.
@@ -106,7 +107,7 @@ void EditRecordForm() {
       EditLine.clear();
     }
   }
-  MessageDialog("Save Edited Record?", 15, 3, kDialogYesNo);
+  MessageDialog("Save Edited Record?", palette::kQuestion, kDialogYesNo);
   MouseHide();
 }
 
@@ -115,7 +116,7 @@ bool SaveEditedRecord() {
     if (!EditedFields[field].empty()) RecordTexts[field] = EditedFields[field];
     RecordBuffer.SetField(field, RecordTexts[field]);
   }
-  Color(14);
+  Color(kYellow);
   Locate(19, 1);
   PrintLine("Saving . . .");
   const bool saved = RewriteRecordIfUnchanged(CurrentRecordNumber, RecordAsRead);

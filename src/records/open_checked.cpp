@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "ui/choice_dialog.h"
 #include "ui/error_recovery.h"
+#include "ui/palette.h"
 
 namespace songbin {
 
@@ -16,11 +17,11 @@ namespace {
 // that does not exist, a directory itself, no right to open it) is reported the same way, so a
 // mistyped name does not end the program.
 const RecoveryRule kOpenRecovery[] = {
-    {{codes::kInputPastEnd}, "Error! File Corrupted", 14},
+    {{codes::kInputPastEnd}, "Error! File Corrupted", kYellow},
     {{codes::kBadFileName, codes::kBadFileNameOrNumber, codes::kFileNotFound,
       codes::kPermissionDenied, codes::kPathFileAccess, codes::kPathNotFound},
      "Error! Bad file mode/name",
-     14},
+     kYellow},
 };
 
 }  // namespace
@@ -58,7 +59,7 @@ void OpenAndCheckCapacity(const CurrentNames& previous) {
       PrintRepeat(0, kScreenCols);
       CurrentFileName = kDefaultDataFile;
       CurrentFile = kDefaultDataFile;
-      MessageDialog("File too large", 14, 3, kDialogOk);
+      MessageDialog("File too large", palette::kNotice, kDialogOk);
     }
   } catch (const SystemError& failure) {
     if (!Recover(failure, kOpenRecovery)) throw;

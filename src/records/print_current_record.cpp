@@ -12,8 +12,8 @@ namespace {
 // Printer failures are reported; any other failure is ignored. Either way the interrupted
 // operation carries on.
 const RecoveryRule kCurrentRecordRecovery[] = {
-    {kPrinterCodes, "Error! Printer not ready ", 14},
-    {{}, "", 14},
+    {kPrinterCodes, "Error! Printer not ready ", kYellow},
+    {{}, "", kYellow},
 };
 
 }  // namespace

@@ -21,9 +21,9 @@ constexpr int kRecordsPerPage = 7;
 constexpr int kHeaderBlankLines = 6;  // after the title line on every page but the first
 
 const RecoveryRule kReportRecovery[] = {
-    {kPrinterCodes, "Printer error, Please Check", 15},
-    {{codes::kInputPastEnd}, "Error! File Corrupted", 14},
-    {{codes::kBadFileName}, "Error! Bad File mode ", 14},
+    {kPrinterCodes, "Printer error, Please Check", kBrightWhite},
+    {{codes::kInputPastEnd}, "Error! File Corrupted", kYellow},
+    {{codes::kBadFileName}, "Error! Bad File mode ", kYellow},
 };
 
 // What the report has printed so far.
@@ -35,7 +35,7 @@ struct Tally {
 
 void ShowIntroduction() {
   ViewPrint(5, 23);
-  Color(15, 1);
+  Color(kBrightWhite, kBlue);
   PrintLine();
   PrintLine("This option sends the contents of " + CurrentFileName + " to your printer.");
   ViewPrintAll();
@@ -43,15 +43,16 @@ void ShowIntroduction() {
 
 // A Yes/No question on cyan, lines given by number; returns the answer.
 const std::string& Ask(std::initializer_list<std::pair<int, const char*>> lines, int bottom,
-                       int textColour) {
+                       PcColour textColour) {
   ClearDialogLines();
   for (const auto& [index, text] : lines) DialogLines[index] = text;
-  ChoiceDialog(DialogLines, 10, bottom, textColour, 3, 0, kDialogYesNo, 0);
+  ChoiceDialog(DialogLines, {.bottom = bottom, .text = textColour, .buttons = kDialogYesNo});
   return DialogAnswer;
 }
 
 bool PrinterReady() {
-  return Ask({{2, "Choose [Y]es if printer is ready"}, {3, "Or [N]o to cancel"}}, 14, 14) == "Y";
+  return Ask({{2, "Choose [Y]es if printer is ready"}, {3, "Or [N]o to cancel"}}, 14, kYellow) ==
+         "Y";
 }
 
 // Asked after every full page; false when the user cancels the rest of the report.
@@ -60,7 +61,7 @@ bool NextPageWanted() {
               {2, "Choose [Y]es for next page"},
               {3, "and insert new page,"},
               {4, "or [N]o to cancel printing"}},
-             15, 15) != "N";
+             15, kBrightWhite) != "N";
 }
 
 void PrintFirstPageHeader() {

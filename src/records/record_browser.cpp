@@ -14,6 +14,7 @@
 #include "ui/forms/button_row.h"
 #include "ui/forms/view.h"
 #include "ui/mouse.h"
+#include "ui/palette.h"
 
 namespace songbin {
 
@@ -34,8 +35,10 @@ class CommandBar : public View {
   CommandBar()
       : row_(kButtonRow,
              // The first column of "[N]ext" takes no press.
-             {{1, "[N]ext", 1}, {15, "[R]emove"}, {31, "[E]dit"}, {45, "[Q]uit"}}, {0, 1, 7, 8},
-             {0, 1, 15, 8}) {
+             {{1, "[N]ext", 1}, {15, "[R]emove"}, {31, "[E]dit"}, {45, "[Q]uit"}},
+             {.raised = {.back = kBlack, .face = kBlue, .text = kLightGrey, .shadow = kDarkGrey},
+              .pressed = {
+                  .back = kBlack, .face = kBlue, .text = kBrightWhite, .shadow = kDarkGrey}}) {
     row_.pauseWhenPicked = true;
     row_.onPick = [](int index) {
       BrowserKey = std::string(1, kCommandKeys[index]);
@@ -61,43 +64,43 @@ class CommandBar : public View {
  private:
   static void BeforeAnimation() {
     MouseHide();
-    Color(Screen().Foreground(), 0);
+    Color(Screen().Foreground(), kBlack);
   }
   ButtonRow row_;
 };
 
 void DrawRecord() {
-  Color(7, 0);
+  Color(kLightGrey, kBlack);
   ClearWindow();
   Locate(8, 1);
   PrintLine("Record Number : " + NumberText(std::int64_t{CurrentRecordNumber}));
-  Color(14, 0);
+  Color(kYellow, kBlack);
   Locate(8, 30);
   Print("Total " + FieldNames[kValue] + " viewed records: ");
-  Color(11, 0);
+  Color(kLightCyan, kBlack);
   Print(MoneyTotalText());
-  Color(13, 0);
+  Color(kLightMagenta, kBlack);
   Locate(9, 1);
   PrintRepeat(kDoubleLine, kScreenCols);
   for (int field = 0; field < kFieldCount; ++field) {
     const int row = 10 + field;
-    Color(3, 0);
+    Color(kCyan, kBlack);
     Locate(row, 1);
     Print(FieldNames[field]);
     Locate(row, 13);
     Print(" :  ");
-    Color(15, 0);
+    Color(kBrightWhite, kBlack);
     Locate(row, kFieldColumn);
     Print(RecordTexts[field]);
   }
-  Color(13, 0);
+  Color(kLightMagenta, kBlack);
   Locate(16, 1);
   PrintRepeat(kDoubleLine, kScreenCols);
 }
 
 // False when another program changed the record since it was shown: nothing is written.
 bool RemoveShownRecord() {
-  Color(14);
+  Color(kYellow);
   Locate(19, 1);
   PrintLine("Saving Changes . . .");
   RecordTexts[kTitle] = std::string(1, static_cast<char>(EmptyMark)) + " Empty";
@@ -113,13 +116,13 @@ bool RemoveShownRecord() {
 // A removal or an edit that found the record changed by another program wrote nothing; the search
 // goes on as after a declined command.
 BrowserOutcome ChangedMeanwhile(BrowserOutcome declined) {
-  MessageDialog("Record changed by another program", 15, 4, kDialogOk);
+  MessageDialog("Record changed by another program", palette::kAlert, kDialogOk);
   ViewPrint(5, 23);
   return declined;
 }
 
 BrowserOutcome Remove() {
-  MessageDialog("Remove Entry?", 15, 3, kDialogYesNo);
+  MessageDialog("Remove Entry?", palette::kQuestion, kDialogYesNo);
   ViewPrint(5, 23);
   if (DialogAnswer == "N") return BrowserOutcome::kRemoveDeclined;
   if (!RemoveShownRecord()) return ChangedMeanwhile(BrowserOutcome::kRemoveDeclined);
@@ -185,7 +188,7 @@ bool LimitTest() {
   if (WholeTotal < kTotalLimit) return true;
   ClearDialogLines();
   DialogLines[2] = "Numeric Limit Exceeded";
-  ChoiceDialog(DialogLines, 10, 14, 14, 4, 0, kDialogOk, 1);
+  ChoiceDialog(DialogLines, {.text = kYellow, .back = kRed, .noShadow = true});
   MatchFlag = false;
   EndOfSearch(false);
   return false;
@@ -193,34 +196,34 @@ bool LimitTest() {
 
 void EndOfSearch(bool ranOut) {
   if (ranOut) {
-    Color(Screen().Foreground(), 0);
+    Color(Screen().Foreground(), kBlack);
     Locate(19, 1);
     PrintRepeat(0, kScreenCols);
     CloseDataFile();
     if (!MatchFlag) {
       Locate(20, 1);
-      Color(12);
+      Color(kLightRed);
       Print("   ");
-      Color(10);
+      Color(kLightGreen);
       Print(SearchText);
-      Color(12);
+      Color(kLightRed);
       PrintLine(" = no more matches in " + CurrentFileName + " database");
     }
   }
-  Color(7, 0);
+  Color(kLightGrey, kBlack);
   for (int row : {17, 18}) {
     Locate(row, 1);
     PrintRepeat(0, kScreenCols);
   }
   if (MatchFlag && CurrentRecordNumber == ScanRecordCount) {
-    Color(28, 0);
+    Color(Attribute{.fore = kLightRed, .back = kBlack, .blink = true});
     Locate(18, 1);
     Print("** No More Matches **");
   }
   CloseDataFile();
   ViewPrintAll();
   Tone(1500, 1);
-  Color(16, 7);
+  Color(Attribute{.fore = kBlack, .back = kLightGrey, .blink = true});
   Locate(25, 1);
   PrintRepeat(0, kScreenCols);
   Locate(25, 1);

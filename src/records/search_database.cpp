@@ -16,6 +16,7 @@
 #include "records/search_match.h"
 #include "ui/error_recovery.h"
 #include "ui/mouse.h"
+#include "ui/palette.h"
 #include "ui/popup_menu.h"
 
 namespace songbin {
@@ -29,17 +30,17 @@ constexpr int kPromptColumn = 35;
 // Printer failures in the scan are reported and the scan goes on at its loop test; before the
 // scan has begun (while counting) there is nothing to go on with, and the search leaves.
 const RecoveryRule kPrinterRecovery[] = {
-    {kPrinterCodes, "Error! Printer not ready ", 14},
+    {kPrinterCodes, "Error! Printer not ready ", kYellow},
 };
 const RecoveryRule kSearchRecovery[] = {
     kPrinterRecovery[0],
-    {{codes::kDiskFull}, "Insufficient Drive Space", 14, 100},
-    {{codes::kInputPastEnd}, "Error! File Corrupted", 14},
-    {{codes::kBadFileName}, "Error! Bad file mode", 14},
+    {{codes::kDiskFull}, "Insufficient Drive Space", kYellow, 100},
+    {{codes::kInputPastEnd}, "Error! File Corrupted", kYellow},
+    {{codes::kBadFileName}, "Error! Bad file mode", kYellow},
 };
 
 void HintBar() {
-  Color(0, 7);
+  Color(kBlack, kLightGrey);
   Locate(25, 1);
   PrintRepeat(0, kScreenCols);
 }
@@ -52,7 +53,12 @@ bool ChooseCategory() {
   MenuItems items{};
   for (int i = 0; i < 5; ++i) items[i] = FieldNames[i];
   items[5] = "QUIT to Main";
-  PopupMenu(6, 10, 1, "Search Menu", 14, 1, items);
+  PopupMenu("Search Menu", items,
+            {.count = 6,
+             .firstRow = 10,
+             .titleFlag = 1,
+             .highlightFore = palette::kMenuHighlight.fore,
+             .highlightBack = palette::kMenuHighlight.back});
   if (MenuChoice == kQuitToMain) return false;
   SearchCategory = MenuChoice;
   return true;
@@ -60,25 +66,25 @@ bool ChooseCategory() {
 
 void AskSearchText() {
   HintBar();
-  Color(14, 1);
+  Color(kYellow, kBlue);
   Locate(kHintRow, 1);
   Print("[ENTER] alone to view ALL records");
-  Color(7, 0);
+  Color(kLightGrey, kBlack);
   Locate(kPromptRow, kPromptColumn);
   PrintRepeat(0, 45);
-  Color(14, 1);
+  Color(kYellow, kBlue);
   Locate(kPromptRow, 1);
   Print("Enter string to be searched for:  ");
-  Color(14, 0);
+  Color(kYellow, kBlack);
   Locate(kPromptRow, kPromptColumn);
   SearchText = LineInput();
-  Color(0, 7);
+  Color(kBlack, kLightGrey);
   Locate(25, 26);
   Print("[F10] to print current record");
 }
 
 void ProgressLine(const char* blanks) {
-  Color(14, 0);
+  Color(kYellow, kBlack);
   Locate(kProgressRow, 1);
   Print("Searching . . .");
   Print(NumberText(std::int64_t{CurrentRecordNumber}));
@@ -196,7 +202,7 @@ bool ScanRecords() {
 // The text window, the first progress line, the record count and the F10 trap.
 void PrepareScan() {
   ViewPrint(5, 23);
-  Color(7, 0);
+  Color(kLightGrey, kBlack);
   ClearWindow();
   ProgressLine("   ");
   OpenDataFileForReading();

@@ -31,17 +31,17 @@ class NoticeView : public View {
 };
 
 void DrawBox() {
-  DrawFrame({3, 19, 8, 40}, 15, 1, FrameStyle::kDouble);
+  DrawFrame({3, 19, 8, 40}, kBrightWhite, kBlue, FrameStyle::kDouble);
 }
 
 }  // namespace
 
 int ExitScreen() {
   ViewPrintAll();
-  Color(0, 0);
+  Color(kBlack, kBlack);
   ClearWindow();
   DrawBox();
-  Color(14, 0);
+  Color(kYellow, kBlack);
   Locate(5, 27);
   Print(kNoticeTitle);
   for (int i = 0; i < 3; ++i) {

@@ -12,6 +12,7 @@
 #include "ui/choice_dialog.h"
 #include "ui/mode_field.h"
 #include "ui/mouse.h"
+#include "ui/palette.h"
 #include "ui/popup_menu.h"
 
 namespace songbin {
@@ -43,7 +44,7 @@ constexpr int kQuit = 8;
 
 // Asks "Quit?"; true when the answer is not No.
 bool QuitConfirmed() {
-  MessageDialog("Quit?", 15, 3, kDialogYesNo);
+  MessageDialog("Quit?", palette::kQuestion, kDialogYesNo);
   return DialogAnswer != "N";
 }
 
@@ -54,12 +55,16 @@ void MainLoop() {
     ScreenPages(0, 0);
     StatusHeader();
     WriteModeField("MAIN   ");
-    PopupMenu(8, 10, 0, "Main Menu", 14, 1, kMainMenu);
+    PopupMenu("Main Menu", kMainMenu,
+              {.count = 8,
+               .firstRow = 10,
+               .highlightFore = palette::kMenuHighlight.fore,
+               .highlightBack = palette::kMenuHighlight.back});
     const int choice = MenuChoice;
     if (choice >= 1 && choice < kQuit) {
       const Choice& c = kChoices[choice - 1];
       if (*c.mode != '\0') WriteModeField(c.mode);
-      if (c.greyOnBlack) Color(7, 0);
+      if (c.greyOnBlack) Color(kLightGrey, kBlack);
       if (c.operation != nullptr) c.operation();
       continue;
     }

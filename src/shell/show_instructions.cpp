@@ -35,20 +35,20 @@ constexpr unsigned char kSmallSquare = 254;
 
 // Rows 1 and 2, the same on both pages.
 void DrawHeading() {
-  Color(4, 0);
+  Color(kRed, kBlack);
   Locate(1, 1);
   PrintRepeat(kSmallSquare, kScreenCols);
-  Color(15, 0);
+  Color(kBrightWhite, kBlack);
   Locate(1, 31);
   Print(" INSTRUCTIONS ");
-  Color(14, 0);
+  Color(kYellow, kBlack);
   Locate(2, 32);
   Print("SONGBIN  v1.1");
 }
 
 template <std::size_t N>
 void DrawLines(const Line (&lines)[N]) {
-  Color(7, 0);
+  Color(kLightGrey, kBlack);
   for (const Line& line : lines) {
     Locate(line.row, line.col);
     Print(line.text);
@@ -56,7 +56,7 @@ void DrawLines(const Line (&lines)[N]) {
 }
 
 void DrawPrompt(std::string_view prompt) {
-  Color(14, 0);
+  Color(kYellow, kBlack);
   Locate(25, 1);
   Print(prompt);
 }
@@ -65,7 +65,7 @@ void DrawPrompt(std::string_view prompt) {
 
 void ShowInstructions() {
   ViewPrintAll();
-  Color(Screen().Foreground(), 0);
+  Color(Screen().Foreground(), kBlack);
   ClearWindow();
   DrawHeading();
   DrawLines(kFirstPage);

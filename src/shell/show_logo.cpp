@@ -44,19 +44,19 @@ constexpr int kBannerStepMs = 70;
 // The logo without the banner, on the page being drawn.
 void DrawLogo() {
   for (int i = 0; i < 5; ++i) {
-    Color(i == 2 ? 15 : 13, 0);
+    Color(i == 2 ? kBrightWhite : kLightMagenta, kBlack);
     Locate(kFirstLogoRow + i, kFirstLogoCol);
     Print(Utf8ToCp437(kFirstLogo[i]));
   }
   for (int i = 0; i < 5; ++i) {
-    Color(i == 2 ? 9 : 11, 0);
+    Color(i == 2 ? kLightBlue : kLightCyan, kBlack);
     Locate(kSecondLogoRow + i, kSecondLogoCol);
     Print(Utf8ToCp437(kSecondLogo[i]));
   }
-  Color(11, 4);
+  Color(kLightCyan, kRed);
   Locate(16, 31);
   Print(kProductLine);
-  Color(15, 1);
+  Color(kBrightWhite, kBlue);
   for (int i = 0; i < 4; ++i) {
     Locate(17 + i, 28);
     Print(kNotice[i]);
@@ -64,7 +64,7 @@ void DrawLogo() {
 }
 
 void DrawBanner(int row) {
-  Color(14, 4);
+  Color(kYellow, kRed);
   Locate(row, 1);
   PrintRepeat(kDoubleLine, kBannerFill);
   Print(kBannerText);
@@ -75,7 +75,7 @@ void DrawBanner(int row) {
 
 void ShowLogo() {
   ViewPrintAll();
-  Color(7, 0);
+  Color(kLightGrey, kBlack);
   ScreenPages(1, 1);
   ClearWindow();
   DrawLogo();
@@ -87,7 +87,7 @@ void ShowLogo() {
     ScreenPages(1, 1);
   }
   ScreenPages(0, 0);
-  Color(12, 0);
+  Color(kLightRed, kBlack);
   Locate(25, 2);
   Print(" Press Any key... ");
   WaitKey();

@@ -29,34 +29,34 @@ std::string HeaderFileName(const std::string& name) {
 
 void StatusHeader() {
   ViewPrintAll();
-  Color(7, 1);
+  Color(kLightGrey, kBlue);
   ClearWindow();
 
-  Color(5, 7);
+  Color(kMagenta, kLightGrey);
   FullRow(1, 0);
   Locate(1, 1);
   PrintRepeat(0, 26);
   Print(">>  S O N G B I N  <<");
 
-  Color(15, 1);
+  Color(kBrightWhite, kBlue);
   Locate(3, 1);
   Print("Current file: ");
-  Color(7);
+  Color(kLightGrey);
   Print(HeaderFileName(CurrentFileName));
-  Color(15);
+  Color(kBrightWhite);
   Locate(3, 30);
   Print("Current mode: ");
   Locate(3, 55);
   Print("Current time: ");
-  Color(7);
+  Color(kLightGrey);
   Print(M().clock.TimeOfDayText());
 
-  Color(11, 1);
+  Color(kLightCyan, kBlue);
   FullRow(2, kDoubleLine);
   FullRow(4, kDoubleLine);
   FullRow(24, kSingleLine);
 
-  Color(0, 7);
+  Color(kBlack, kLightGrey);
   FullRow(25, 0);
 }
 

@@ -31,47 +31,48 @@ void DrawFace(int row, int column, const std::string& label, int faceColour, int
   Print(label);
 }
 
-void DrawRaised(int row, int column, const std::string& label, int backColour, int faceColour,
-                int textColour, int shadowColour) {
+void DrawRaised(int row, int column, const std::string& label, const ButtonOptions& o) {
   const int width = static_cast<int>(label.size());
-  Color(shadowColour, backColour);
+  Color(o.shadow, o.back);
   Locate(row + 1, column + 1);
   PrintRepeat(kUpperHalf, width);
   Locate(row, column + width);
   PrintRepeat(kLowerHalf, 1);
-  DrawFace(row, column, label, faceColour, textColour);
+  DrawFace(row, column, label, o.face, o.text);
 }
 
-void DrawPressed(int row, int column, const std::string& label, int backColour, int faceColour,
-                 int textColour) {
+void DrawPressed(int row, int column, const std::string& label, const ButtonOptions& o) {
   const int width = static_cast<int>(label.size());
-  Color(backColour);
+  Color(o.back);
   Locate(row, column);
   PrintRepeat(kFullBlock, width + 1);
   Locate(row + 1, column + 1);
   PrintRepeat(kFullBlock, width);
-  DrawFace(row, column + 1, label, faceColour, textColour);
+  DrawFace(row, column + 1, label, o.face, o.text);
 }
 
-void WaitAfterPress(int waitMode) {
-  if (waitMode == 1) {
+void WaitAfterPress(WaitMode wait) {
+  if (wait == WaitMode::kLeftRelease) {
     WaitForLeftRelease();
-  } else if (waitMode == 0) {
+  } else if (wait == WaitMode::kPause) {
     M().clock.Pause(kPressPauseMs);
   }
 }
 
 }  // namespace
 
-void DrawButton(int row, int column, const std::string& caption, int backColour, int faceColour,
-                int textColour, int shadowColour, int pressState, int waitMode) {
+int ButtonFaceWidth(const std::string& caption) {
+  return static_cast<int>(Label(caption).size());
+}
+
+void DrawButton(int row, int column, const std::string& caption, const ButtonOptions& options) {
   const std::string label = Label(caption);
-  if (pressState != 1) {
-    DrawRaised(row, column, label, backColour, faceColour, textColour, shadowColour);
-    if (pressState == 0) return;
+  if (options.press != PressState::kPressed) {
+    DrawRaised(row, column, label, options);
+    if (options.press == PressState::kRaised) return;
   }
-  DrawPressed(row, column, label, backColour, faceColour, textColour);
-  WaitAfterPress(waitMode);
+  DrawPressed(row, column, label, options);
+  WaitAfterPress(options.wait);
 }
 
 }  // namespace songbin

@@ -13,6 +13,7 @@
 #include "ui/forms/view.h"
 #include "ui/modal_overlay.h"
 #include "ui/mouse.h"
+#include "ui/palette.h"
 
 namespace songbin {
 
@@ -21,13 +22,7 @@ std::string DialogAnswer;
 
 namespace {
 
-struct Dialog {
-  int top;
-  int bottom;
-  int textColour;
-  int backColour;
-  int mode;
-};
+using Dialog = DialogOptions;
 
 // The box: a single frame from the row above `top` to the row below `bottom`, columns 20 to 60,
 // blank inside.
@@ -36,12 +31,12 @@ CellRect Box(const Dialog& d) {
 }
 
 void DrawBox(const Dialog& d) {
-  FillCells({d.top, 21, d.bottom - d.top + 1, 39}, d.textColour, d.backColour);
-  DrawFrame(Box(d), d.textColour, d.backColour);
+  FillCells({d.top, 21, d.bottom - d.top + 1, 39}, d.text, d.back);
+  DrawFrame(Box(d), d.text, d.back);
 }
 
 void DrawLines(const Dialog& d, const DialogText& lines) {
-  Color(d.textColour, d.backColour);
+  Color(d.text, d.back);
   for (int k = 1; k <= 10; ++k) {
     if (lines[k].empty()) continue;
     Locate(d.top + k - 1, CentredColumn(static_cast<int>(lines[k].size())));
@@ -51,25 +46,29 @@ void DrawLines(const Dialog& d, const DialogText& lines) {
 
 // The buttons of the mode, "[Y]es" and "[N]o" or "OK?", raised and pressed on the box.
 std::vector<RowButton> Buttons(const Dialog& d) {
-  if (d.mode == kDialogYesNo) return {{30, "[Y]es"}, {43, "[N]o"}};
+  if (d.buttons == kDialogYesNo) return {{30, "[Y]es"}, {43, "[N]o"}};
   return {{37, "OK?"}};
 }
-ButtonLook Raised(const Dialog& d) {
-  return {d.backColour, 8, 7, 8};
-}
-ButtonLook Pressed(const Dialog& d) {
-  return {d.backColour, 7, 14, 0};
+ShadowedLooks Looks(const Dialog& d) {
+  using namespace palette;
+  return {.raised = {.back = d.back,
+                     .face = kDialogButtonFace,
+                     .text = kDialogButtonText,
+                     .shadow = kDialogButtonFace},
+          .pressed = {.back = d.back,
+                      .face = kDialogPressedFace,
+                      .text = kDialogPressedText,
+                      .shadow = kShadow}};
 }
 
 // The button row waits for a key or a click on a button. Once the left button has been pressed
 // on the row, only a click on a button answers: no key is read any more.
 class DialogView : public View {
  public:
-  explicit DialogView(const Dialog& d)
-      : dialog_(d), row_(d.bottom, Buttons(d), Raised(d), Pressed(d)) {
+  explicit DialogView(const Dialog& d) : dialog_(d), row_(d.bottom, Buttons(d), Looks(d)) {
     row_.onChosen = [this](int button) {
       MouseHide();
-      answer = dialog_.mode == kDialogYesNo && button == 1 ? "N" : "Y";
+      answer = dialog_.buttons == kDialogYesNo && button == 1 ? "N" : "Y";
       Close();
     };
     Add(row_);
@@ -77,7 +76,7 @@ class DialogView : public View {
 
   // A keyboard answer presses the matching button briefly ("OK" for "OK?").
   void AnimateKeyAnswer() {
-    if (dialog_.mode == kDialogYesNo) {
+    if (dialog_.buttons == kDialogYesNo) {
       row_.Animate(DialogAnswer == "N" ? 1 : 0);
     } else {
       row_.Animate(0, "OK");
@@ -109,9 +108,8 @@ void ClearDialogLines() {
   for (std::string& line : DialogLines) line.clear();
 }
 
-void ChoiceDialog(const DialogText& lines, int top, int bottom, int textColour, int backColour,
-                  int shadowColour, int mode, int noShadow) {
-  const Dialog d{top, bottom, textColour, backColour, mode};
+void ChoiceDialog(const DialogText& lines, const DialogOptions& options) {
+  const Dialog& d = options;
   const ModalOverlay overlay;
   MouseHide();
   DialogAnswer.clear();
@@ -119,7 +117,7 @@ void ChoiceDialog(const DialogText& lines, int top, int bottom, int textColour, 
   CopyPage(0, 1);
   ScreenPages(1, 0);
   DrawBox(d);
-  if (noShadow == 0) DrawBoxShadow(Box(d), shadowColour, backColour);
+  if (!d.noShadow) DrawBoxShadow(Box(d), d.shadow, d.back);
   DrawLines(d, lines);
   ScreenPages(1, 1);
   DialogView view(d);
@@ -133,10 +131,10 @@ void ChoiceDialog(const DialogText& lines, int top, int bottom, int textColour, 
   MouseShow();
 }
 
-void MessageDialog(const std::string& text, int textColour, int backColour, int mode) {
+void MessageDialog(const std::string& text, const Attribute& colours, DialogButtons buttons) {
   ClearDialogLines();
   DialogLines[2] = text;
-  ChoiceDialog(DialogLines, 10, 14, textColour, backColour, 0, mode, 0);
+  ChoiceDialog(DialogLines, {.text = colours.fore, .back = colours.back, .buttons = buttons});
 }
 
 }  // namespace songbin

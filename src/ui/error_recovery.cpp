@@ -5,12 +5,11 @@
 #include "platform/basic.h"
 #include "ui/choice_dialog.h"
 #include "ui/mouse.h"
+#include "ui/palette.h"
 
 namespace songbin {
 
 namespace {
-
-constexpr int kMessageBack = 4;  // red
 
 bool Handles(const RecoveryRule& rule, ErrorCode code) {
   return rule.codes.empty() ||
@@ -26,7 +25,7 @@ bool Recover(const SystemError& failure, std::span<const RecoveryRule> rules) {
   MouseHide();
   if (rule->toneHz != 0) Tone(rule->toneHz, 1);
   if (!rule->message.empty())
-    MessageDialog(rule->message, rule->textColour, kMessageBack, kDialogOk);
+    MessageDialog(rule->message, {rule->textColour, palette::kRecoveryBack}, kDialogOk);
   return true;
 }
 

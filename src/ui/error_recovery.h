@@ -15,15 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/colours.h"
 #include "platform/error.h"
 
 namespace songbin {
 
 struct RecoveryRule {
-  std::vector<ErrorCode> codes;  // empty: any code
-  std::string message;           // empty: no message, resume at once
-  int textColour = 14;           // on red
-  int toneHz = 0;                // a tone of one clock tick before the message, when non-zero
+  std::vector<ErrorCode> codes;   // empty: any code
+  std::string message;            // empty: no message, resume at once
+  PcColour textColour = kYellow;  // on red
+  int toneHz = 0;                 // a tone of one clock tick before the message, when non-zero
 };
 
 // The printer group: 25, 27, 57, 68.

@@ -1,7 +1,8 @@
-// The file-selection dialog. Its controls keep their names: Text1 the file name, File1 the files
-// of one directory matching a pattern, Dir1 the directory's ancestors and subdirectories, Drive1
-// the mounted file systems, Label1 the directory's path, Command1 OK and Command2 Cancel. Names
-// on the disk are the file system's bytes; the controls show them as code page 437 text.
+// The file-selection dialog: the name box (a file name, a directory or a pattern), the file list
+// (the files of one directory matching a pattern), the directory list (the directory's ancestors
+// and subdirectories), the drive list (the mounted file systems), the directory label (the
+// directory's path), and the OK and Cancel buttons. Names on the disk are the file system's bytes;
+// the controls show them as code page 437 text.
 #include "ui/getfile.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@
 namespace songbin {
 
 std::int16_t FileChosen = 0;
-std::int16_t NameSource = 0;
+NameFrom NameSource = NameFrom::kTyped;
 
 namespace {
 
@@ -53,7 +54,7 @@ class FileDialog {
     ListBox::State dir;
     int drive;
     std::string text, label;
-    std::int16_t nameSource;
+    NameFrom nameSource;
   };
   Saved Save() const;
   void Restore(const Saved& saved);
@@ -62,7 +63,7 @@ class FileDialog {
   bool Attempt(F&& step);
 
   void PointFileList(const std::string& dir);
-  // Sets Dir1's current path; true (after the directory change) when that changed it.
+  // Sets the directory list's current path; true (after the directory change) when that changed it.
   bool SetDirPath(const std::string& path);
   void DirectoryChange();
   void UpdatePathLabel();
@@ -80,50 +81,50 @@ class FileDialog {
 
   std::string& currentFile_;
   Form form_{"Select a File", DialogRect()};
-  Label label2_{form_.Place(2, 3, 1, 11), "Filename:"};
-  TextBox text1_{form_.Place(1, 14, 3, 38)};
-  PushButton command1_{form_.Place(1, 54, 3, 8), "OK"};
-  PushButton command2_{form_.Place(4, 54, 3, 8), "Cancel"};
-  Label label3_{form_.Place(4, 3, 1, 9), "Files:"};
-  Label label1_{form_.Place(4, 21, 1, 31), ""};
-  ListBox file1_{form_.Place(5, 2, 14, 16)};
-  Label label4_{form_.Place(6, 21, 1, 17), "Directories:"};
-  ListBox dir1_{form_.Place(7, 19, 12, 27)};
-  Label label5_{form_.Place(7, 49, 1, 12), "Drives:"};
-  ListBox drive1_{form_.Place(8, 49, 1, 13), ListBox::Style::kDropDown};
+  Label nameLabel_{form_.Place(2, 3, 1, 11), "Filename:"};
+  TextBox nameBox_{form_.Place(1, 14, 3, 38)};
+  PushButton okButton_{form_.Place(1, 54, 3, 8), "OK"};
+  PushButton cancelButton_{form_.Place(4, 54, 3, 8), "Cancel"};
+  Label filesLabel_{form_.Place(4, 3, 1, 9), "Files:"};
+  Label directoryLabel_{form_.Place(4, 21, 1, 31), ""};
+  ListBox fileList_{form_.Place(5, 2, 14, 16)};
+  Label directoriesLabel_{form_.Place(6, 21, 1, 17), "Directories:"};
+  ListBox directoryList_{form_.Place(7, 19, 12, 27)};
+  Label drivesLabel_{form_.Place(7, 49, 1, 12), "Drives:"};
+  ListBox driveList_{form_.Place(8, 49, 1, 13), ListBox::Style::kDropDown};
 
   std::string fileDir_;
   std::string pattern_ = "*.*";
-  std::vector<std::string> fileNames_;  // as on the disk, in File1's order
+  std::vector<std::string> fileNames_;  // as on the disk, in the file list's order
   std::string dirPath_;
-  std::vector<std::string> dirPaths_;  // the full path of each Dir1 entry
+  std::vector<std::string> dirPaths_;  // the full path of each entry of the directory list
   std::vector<std::string> drives_;
 };
 
 FileDialog::FileDialog(std::string& currentFile) : currentFile_(currentFile) {
-  text1_.filter = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  text1_.onChange = [] { NameSource = 0; };
-  file1_.onClick = [this](int index) { OnFileClick(index); };
-  file1_.onDoubleClick = [this](int) { AcceptFile(); };
-  dir1_.onClick = [](int) { NameSource = 2; };
-  dir1_.onDoubleClick = [this](int index) { OnDirDoubleClick(index); };
-  drive1_.onClick = [this](int index) { OnDriveChange(index); };
-  command1_.onPress = [this] { OnOk(); };
-  command2_.onPress = [this] { OnCancel(); };
+  nameBox_.filter = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  nameBox_.onChange = [] { NameSource = NameFrom::kTyped; };
+  fileList_.onClick = [this](int index) { OnFileClick(index); };
+  fileList_.onDoubleClick = [this](int) { AcceptFile(); };
+  directoryList_.onClick = [](int) { NameSource = NameFrom::kPattern; };
+  directoryList_.onDoubleClick = [this](int index) { OnDirDoubleClick(index); };
+  driveList_.onClick = [this](int index) { OnDriveChange(index); };
+  okButton_.onPress = [this] { OnOk(); };
+  cancelButton_.onPress = [this] { OnCancel(); };
 
-  // The tab order: Text1, File1, Dir1, Drive1, Command1, Command2.
-  for (Control* c :
-       std::initializer_list<Control*>{&label1_, &label2_, &label3_, &label4_, &label5_, &text1_,
-                                       &file1_, &dir1_, &drive1_, &command1_, &command2_})
+  // The tab order: name box, file list, directory list, drive list, OK, Cancel.
+  for (Control* c : std::initializer_list<Control*>{
+           &directoryLabel_, &nameLabel_, &filesLabel_, &directoriesLabel_, &drivesLabel_,
+           &nameBox_, &fileList_, &directoryList_, &driveList_, &okButton_, &cancelButton_})
     form_.Add(*c);
-  form_.SetDefaultButton(command1_);
-  form_.SetCancelButton(command2_);
-  form_.SetFocus(text1_);
+  form_.SetDefaultButton(okButton_);
+  form_.SetCancelButton(cancelButton_);
+  form_.SetFocus(nameBox_);
 
   drives_ = M().dirs().MountPoints();
   std::vector<std::string> shown;
   for (const std::string& d : drives_) shown.push_back(Utf8ToCp437(d));
-  drive1_.SetItems(std::move(shown), 0);
+  driveList_.SetItems(std::move(shown), 0);
 
   // The directory of the current file; where that cannot be read, the current directory, else
   // the root.
@@ -132,7 +133,7 @@ FileDialog::FileDialog(std::string& currentFile) : currentFile_(currentFile) {
   if (!currentFile_.empty()) starts.push_back(DirectoryOf(currentFile_, current));
   starts.push_back(ResolvePath("/", current));
   starts.push_back("/");
-  // Setting Dir1's path points File1 at it too (the directory change).
+  // Setting the directory list's path points the file list at it too (the directory change).
   for (const std::string& start : starts) {
     try {
       SetDirPath(start);
@@ -148,22 +149,30 @@ FileDialog::FileDialog(std::string& currentFile) : currentFile_(currentFile) {
 }
 
 FileDialog::Saved FileDialog::Save() const {
-  return {fileDir_,      pattern_,       fileNames_,       file1_.GetState(),
-          dirPath_,      dirPaths_,      dir1_.GetState(), drive1_.Selected(),
-          text1_.Text(), label1_.Text(), NameSource};
+  return {fileDir_,
+          pattern_,
+          fileNames_,
+          fileList_.GetState(),
+          dirPath_,
+          dirPaths_,
+          directoryList_.GetState(),
+          driveList_.Selected(),
+          nameBox_.Text(),
+          directoryLabel_.Text(),
+          NameSource};
 }
 
 void FileDialog::Restore(const Saved& s) {
   fileDir_ = s.fileDir;
   pattern_ = s.pattern;
   fileNames_ = s.fileNames;
-  file1_.SetState(s.file);
+  fileList_.SetState(s.file);
   dirPath_ = s.dirPath;
   dirPaths_ = s.dirPaths;
-  dir1_.SetState(s.dir);
-  drive1_.Select(s.drive);
-  text1_.SetText(s.text);
-  label1_.SetText(s.label);
+  directoryList_.SetState(s.dir);
+  driveList_.Select(s.drive);
+  nameBox_.SetText(s.text);
+  directoryLabel_.SetText(s.label);
   NameSource = s.nameSource;
 }
 
@@ -186,7 +195,7 @@ void FileDialog::PointFileList(const std::string& dir) {
   for (const std::string& n : names) shown.push_back(Utf8ToCp437(n));
   fileDir_ = dir;
   fileNames_ = std::move(names);
-  file1_.SetItems(std::move(shown));
+  fileList_.SetItems(std::move(shown));
 }
 
 bool FileDialog::SetDirPath(const std::string& path) {
@@ -206,7 +215,7 @@ bool FileDialog::SetDirPath(const std::string& path) {
   }
   dirPath_ = path;
   dirPaths_ = std::move(paths);
-  dir1_.SetItems(std::move(shown), current);
+  directoryList_.SetItems(std::move(shown), current);
   DirectoryChange();
   return true;
 }
@@ -214,29 +223,29 @@ bool FileDialog::SetDirPath(const std::string& path) {
 void FileDialog::DirectoryChange() {
   UpdatePathLabel();
   PointFileList(dirPath_);
-  drive1_.Select(MountIndexOf(dirPath_, drives_));
+  driveList_.Select(MountIndexOf(dirPath_, drives_));
   ShowPattern();
 }
 
 void FileDialog::UpdatePathLabel() {
-  label1_.SetText(Utf8ToCp437(ShortenedPathLabel(dirPath_)));
+  directoryLabel_.SetText(Utf8ToCp437(ShortenedPathLabel(dirPath_)));
 }
 
 void FileDialog::ShowPattern() {
-  text1_.SetText(Utf8ToCp437(pattern_));
-  NameSource = 2;
+  nameBox_.SetText(Utf8ToCp437(pattern_));
+  NameSource = NameFrom::kPattern;
 }
 
-// Text1's text as a name on the disk: the picked file's own name while Text1 shows it.
+// The name box's text as a name on the disk: the picked file's own name while the box shows it.
 std::string FileDialog::TextAsName() const {
-  const int sel = file1_.Selected();
-  if (sel >= 0 && text1_.Text() == file1_.Items()[sel]) return fileNames_[sel];
-  return Cp437ToUtf8(text1_.Text());
+  const int sel = fileList_.Selected();
+  if (sel >= 0 && nameBox_.Text() == fileList_.Items()[sel]) return fileNames_[sel];
+  return Cp437ToUtf8(nameBox_.Text());
 }
 
 void FileDialog::AcceptFile() {
-  const int sel = file1_.Selected();
-  if (NameSource == 0 && sel >= 0) {
+  const int sel = fileList_.Selected();
+  if (NameSource == NameFrom::kTyped && sel >= 0) {
     currentFile_ = JoinPath(fileDir_, fileNames_[sel]);
   } else {
     currentFile_ = JoinPath(dirPath_, TextAsName());
@@ -245,8 +254,8 @@ void FileDialog::AcceptFile() {
 }
 
 void FileDialog::OnFileClick(int index) {
-  text1_.SetText(file1_.Items()[index]);
-  NameSource = 1;
+  nameBox_.SetText(fileList_.Items()[index]);
+  NameSource = NameFrom::kFileList;
 }
 
 void FileDialog::OnDirDoubleClick(int index) {
@@ -259,11 +268,11 @@ void FileDialog::OnDriveChange(int index) {
     SetDirPath(drives_[index]);
   } catch (const SystemError& failure) {
     Restore(saved);
-    drive1_.Select(MountIndexOf(dirPath_, drives_));
+    driveList_.Select(MountIndexOf(dirPath_, drives_));
     const ErrorCode code = failure.code();
     if (code == codes::kDeviceIoError || code == codes::kBadFileName ||
         code == codes::kDeviceUnavailable || code == codes::kDiskNotReady)
-      MessageBox("Error accessing Drive " + drive1_.Items()[index], "Error!");
+      MessageBox("Error accessing Drive " + driveList_.Items()[index], "Error!");
     return;
   }
   ShowPattern();
@@ -297,8 +306,8 @@ bool FileDialog::ApplyTypedName(const std::string& text) {
     throw;
   }
   if (!HasWildcard(pattern_) && !fileNames_.empty()) {
-    file1_.Select(0);
-    NameSource = 0;
+    fileList_.Select(0);
+    NameSource = NameFrom::kTyped;
     AcceptFile();
   }
   return true;
@@ -306,18 +315,18 @@ bool FileDialog::ApplyTypedName(const std::string& text) {
 
 void FileDialog::OnOk() {
   // When the dialog stays open, the next name typed replaces the text box's text.
-  text1_.SelectAll();
-  if (NameSource == 0) {
-    const std::string text = text1_.Text();
+  nameBox_.SelectAll();
+  if (NameSource == NameFrom::kTyped) {
+    const std::string text = nameBox_.Text();
     bool applied = false;
     if (Attempt([&] { applied = ApplyTypedName(text); }) && !applied) Beep();
     if (!form_.IsOpen()) return;
     Attempt([&] { SetDirPath(fileDir_); });
-  } else if (NameSource == 1) {
+  } else if (NameSource == NameFrom::kFileList) {
     currentFile_ = JoinPath(dirPath_, TextAsName());
     form_.Close(-1);
   } else {
-    const int sel = dir1_.Selected();
+    const int sel = directoryList_.Selected();
     const std::string target = sel >= 0 ? dirPaths_[sel] : dirPath_;
     Attempt([&] {
       SetDirPath(target);

@@ -9,9 +9,13 @@ namespace songbin {
 // -1 when the last Getfile accepted a file (its path then in the file name it was handed), 0
 // when it was cancelled.
 extern std::int16_t FileChosen;
-// What the file-name box holds, and so how OK reads it: 0 typed text, 1 a file picked in the
-// list, 2 the list's pattern.
-extern std::int16_t NameSource;
+// What the file-name box holds, and so how OK reads it.
+enum class NameFrom : std::int16_t {
+  kTyped = 0,     // text typed into it
+  kFileList = 1,  // a file picked in the file list
+  kPattern = 2,   // the file list's pattern
+};
+extern NameFrom NameSource;
 
 // Shows the dialog modally. Starts in the directory of `currentFile` (the current directory
 // when it has none) and writes the accepted file's full path into it.

@@ -6,7 +6,7 @@ namespace songbin {
 
 void WriteModeField(const std::string& text) {
   Locate(kModeFieldRow, kModeFieldColumn);
-  Color(7, 1);
+  Color(kLightGrey, kBlue);
   Print(text);
 }
 

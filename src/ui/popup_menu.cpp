@@ -11,6 +11,7 @@
 #include "ui/forms/control.h"
 #include "ui/forms/view.h"
 #include "ui/modal_overlay.h"
+#include "ui/palette.h"
 
 namespace songbin {
 
@@ -18,16 +19,13 @@ std::int16_t MenuChoice = 0;
 
 namespace {
 
-constexpr int kFrameColour = 15, kFrameBack = 4;
-constexpr int kItemColour = 0, kItemBack = 7;
-constexpr int kShadowColour = 0;
 constexpr int kItemTextWidth = 29;
 
 struct Menu {
   int count;
   int firstRow;
-  int highlightFore;
-  int highlightBack;
+  PcColour highlightFore;
+  PcColour highlightBack;
   const MenuItems& items;
 };
 
@@ -37,15 +35,15 @@ void DrawFrame(const Menu& menu, const std::string& title) {
   const int top = menu.firstRow;
   const int bottom = top + menu.count;
   const CellRect box{top - 3, 22, menu.count + 4, 38};
-  DrawFrame(box, kFrameColour, kFrameBack, FrameStyle::kMixed);
-  FillCells({top - 2, 23, 1, 36}, kFrameColour, kFrameBack);
+  DrawFrame(box, palette::kMenuFrame.fore, palette::kMenuFrame.back, FrameStyle::kMixed);
+  FillCells({top - 2, 23, 1, 36}, palette::kMenuFrame.fore, palette::kMenuFrame.back);
   DrawFrameDivider(box, top - 1, FrameStyle::kMixed);
   Locate(bottom, 29);
   Print("\x18 \x19 + [ENTER] to Select");
   Color(menu.highlightFore);
   Locate(top - 2, CentredColumn(static_cast<int>(title.size())));
   Print(title);
-  DrawBoxShadow(box, kShadowColour, kFrameBack);
+  DrawBoxShadow(box, palette::kShadow, palette::kMenuFrame.back);
 }
 
 std::string ItemLine(int number, const std::string& text) {
@@ -62,7 +60,7 @@ void DrawItems(const Menu& menu, int selection) {
     if (i == selection)
       Color(menu.highlightFore, menu.highlightBack);
     else
-      Color(kItemColour, kItemBack);
+      Color(palette::kMenuItem);
     Locate(menu.firstRow + i - 1, 23);
     Print(ItemLine(i, menu.items[i - 1]));
   }
@@ -88,12 +86,17 @@ class ItemList : public Control {
   void Draw(bool /*focused*/) override { DrawItems(menu_, selection_); }
   bool Key(const std::string& key) override;
   void Press(int row, int /*col*/, std::int64_t /*nowMs*/) override {
-    hitItem_ = 0;
+    // A press while an earlier release still waits for the right button keeps that item.
+    if (!released_) hitItem_ = 0;
     Track(row);
   }
   void Drag(int row, int /*col*/) override { Track(row); }
   void Release(int row, int col) override;
   bool TakesHeldPointer() const override { return true; }
+  // Once the left button has come up on an item, the menu chooses when both buttons are up.
+  void ChooseWhenUp(const MouseCell& pointer) {
+    if (released_ && !pointer.left && !pointer.right) view_.Close(selection_);
+  }
 
  private:
   // A press counts when it starts in columns 25 to 57, on any row; from then on only the row
@@ -105,7 +108,8 @@ class ItemList : public Control {
   View& view_;
   const Menu& menu_;
   int selection_ = 1;
-  int hitItem_ = 0;  // the item a press last hit; 0 none
+  int hitItem_ = 0;        // the item a press last hit; 0 none
+  bool released_ = false;  // the left button came up with an item hit
 };
 
 bool ItemList::Key(const std::string& key) {
@@ -132,7 +136,7 @@ void ItemList::Track(int row) {
 }
 
 void ItemList::Release(int /*row*/, int /*col*/) {
-  if (hitItem_ != 0) view_.Close(selection_);
+  if (hitItem_ != 0) released_ = true;
 }
 
 // The menu's items over its frame. While either mouse button is held no key is read.
@@ -144,6 +148,7 @@ class MenuView : public View {
   bool ReadsKeys(const MouseCell& pointer) const override {
     return !pointer.left && !pointer.right;
   }
+  void Polled(const MouseCell& pointer) override { items_.ChooseWhenUp(pointer); }
 
  private:
   ItemList items_;
@@ -151,11 +156,10 @@ class MenuView : public View {
 
 }  // namespace
 
-void PopupMenu(int count, int firstRow, int /*titleFlag*/, const std::string& title,
-               int highlightFore, int highlightBack, const MenuItems& items) {
+void PopupMenu(const std::string& title, const MenuItems& items, const MenuOptions& options) {
   // A menu holds 1 to 13 items; a count outside that range is taken as the nearest of them.
-  const Menu menu{std::clamp(count, 1, static_cast<int>(items.size())), firstRow, highlightFore,
-                  highlightBack, items};
+  const Menu menu{std::clamp(options.count, 1, static_cast<int>(items.size())), options.firstRow,
+                  options.highlightFore, options.highlightBack, items};
   const ModalOverlay overlay;
   ScreenPages(0, 0);
   CopyPage(0, 1);
@@ -165,7 +169,7 @@ void PopupMenu(int count, int firstRow, int /*titleFlag*/, const std::string& ti
   MenuView view(menu);
   const int selection = view.Run();
   ScreenPages(0, 0);
-  Color(7);
+  Color(palette::kAfterMenu);
   MenuChoice = static_cast<std::int16_t>(selection);
 }
 

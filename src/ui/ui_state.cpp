@@ -13,7 +13,7 @@ void ResetUiState() {
   DialogAnswer.clear();
   ResetMouseState();
   FileChosen = 0;
-  NameSource = 0;
+  NameSource = NameFrom::kTyped;
 }
 
 }  // namespace songbin

@@ -13,12 +13,16 @@ namespace {
 
 class ChoiceDialogFlow : public FlowTest {
  protected:
-  std::string Ask(int mode, int noShadow = 0, int bottom = 14) {
+  std::string Ask(DialogButtons buttons, bool noShadow = false, int bottom = 14) {
     DialogAnswer = "unset";
     RunOperation([&] {
       ClearDialogLines();
       DialogLines[2] = "Quit?";
-      ChoiceDialog(DialogLines, 10, bottom, 15, 3, 0, mode, noShadow);
+      ChoiceDialog(DialogLines, {.bottom = bottom,
+                                 .text = kBrightWhite,
+                                 .back = kCyan,
+                                 .buttons = buttons,
+                                 .noShadow = noShadow});
     });
     return DialogAnswer;
   }
@@ -55,7 +59,7 @@ TEST_F(ChoiceDialogFlow, OkModeShowsOneButton) {
 
 TEST_F(ChoiceDialogFlow, KeysThatAnswer) {
   struct Case {
-    int mode;
+    DialogButtons mode;
     std::vector<std::string> keys;
     const char* expected;  // empty: the keys are ignored and the dialog still waits
   };
@@ -77,7 +81,7 @@ TEST_F(ChoiceDialogFlow, KeysThatAnswer) {
   for (const Case& c : cases) {
     std::string shown;
     for (const std::string& key : c.keys) shown += (key[0] < 32 ? "^" : "") + key + " ";
-    SCOPED_TRACE("mode " + std::to_string(c.mode) + " keys " + shown);
+    SCOPED_TRACE("mode " + std::to_string(static_cast<int>(c.mode)) + " keys " + shown);
     for (const std::string& key : c.keys) script().Key(key);
     if (*c.expected == '\0') {
       script().Checkpoint([](const TextScreen& s) { EXPECT_EQ(s.ShownPage(), 1); }).Type("n");
@@ -118,7 +122,7 @@ TEST_F(ChoiceDialogFlow, NoShadowLeavesTheCellsBesideAndBelowAlone) {
     for (int col = 21; col <= 62; ++col) EXPECT_EQ(s.At(1, 16, col), before[15][col - 1]);
   });
   script().Enter();
-  Ask(kDialogOk, 1);
+  Ask(kDialogOk, true);
 }
 
 TEST_F(ChoiceDialogFlow, TextLinesAreCentredHalfToEven) {
@@ -133,7 +137,7 @@ TEST_F(ChoiceDialogFlow, TextLinesAreCentredHalfToEven) {
     DialogLines[1] = "After";                             // 5 characters: column 38 (37.5 to even)
     DialogLines[2] = "ab cd";                             // column 38 (37.5)
     DialogLines[4] = "Choose [Y]es if printer is ready";  // 32: column 24
-    ChoiceDialog(DialogLines, 10, 15, 14, 3, 0, kDialogYesNo, 0);
+    ChoiceDialog(DialogLines, {.bottom = 15, .text = kYellow, .buttons = kDialogYesNo});
   });
 }
 
@@ -168,7 +172,7 @@ TEST_F(ChoiceDialogFlow, PressOnAButtonShowsItPressedAndAnswersOnRelease) {
 
 TEST_F(ChoiceDialogFlow, ButtonFacesEndWhereTheirCaptionsEnd) {
   struct Case {
-    int mode;
+    DialogButtons mode;
     int col;
     const char* expected;  // empty: no answer, the dialog stays
   };
@@ -179,7 +183,8 @@ TEST_F(ChoiceDialogFlow, ButtonFacesEndWhereTheirCaptionsEnd) {
       {kDialogOk, 37, "Y"},    {kDialogOk, 43, "Y"},    {kDialogOk, 44, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("mode " + std::to_string(c.mode) + " column " + std::to_string(c.col));
+    SCOPED_TRACE("mode " + std::to_string(static_cast<int>(c.mode)) + " column " +
+                 std::to_string(c.col));
     script().Click(14, c.col);
     if (*c.expected == '\0') {
       script().Click(14, c.mode == kDialogYesNo ? 45 : 40);

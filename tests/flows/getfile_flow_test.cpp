@@ -79,7 +79,7 @@ class GetfileFlow : public FlowTest {
   int DirRow(int index) const { return kDirFirstRow + index; }
 
   std::string here;
-  int depth = 0;  // Dir1's entries down to `here`: the root, its ancestors and itself
+  int depth = 0;  // the directory list's entries down to `here`: the root, its ancestors and itself
   std::string current;
 };
 
@@ -104,7 +104,7 @@ TEST_F(GetfileFlow, OpensInTheCurrentDirectoryWithAllFilesAndThePattern) {
     EXPECT_EQ(shown.dirs[static_cast<std::size_t>(depth - 1)],
               std::string(static_cast<std::size_t>(depth - 1), ' ') + LastComponent(here));
     EXPECT_EQ(shown.dirs.back(), std::string(static_cast<std::size_t>(depth), ' ') + "sub");
-    EXPECT_EQ(NameSource, 2);
+    EXPECT_EQ(NameSource, NameFrom::kPattern);
     EXPECT_EQ(FileChosen, 0);
   });
   script().Esc();
@@ -207,7 +207,7 @@ TEST_F(GetfileFlow, PatternShowsOnlyMatchingFilesAndIsKeptIntoSubdirectories) {
   Expect([](const Shown& shown) {
     EXPECT_EQ(shown.files, (std::vector<std::string>{"MUSIC1.DAT", "rock.dat"}));
     EXPECT_EQ(shown.text, "*.DAT");
-    EXPECT_EQ(NameSource, 0);  // still the typed text
+    EXPECT_EQ(NameSource, NameFrom::kTyped);  // still the typed text
   });
   script().Type("sub").Enter();  // the next name replaces the text
   Expect([&](const Shown& shown) {
@@ -215,7 +215,7 @@ TEST_F(GetfileFlow, PatternShowsOnlyMatchingFilesAndIsKeptIntoSubdirectories) {
     EXPECT_EQ(shown.files, std::vector<std::string>{"inner.dat"});
     EXPECT_EQ(shown.text, "*.DAT");  // the pattern, put back
     EXPECT_EQ(shown.dirs.back(), std::string(static_cast<std::size_t>(depth), ' ') + "sub");
-    EXPECT_EQ(NameSource, 2);
+    EXPECT_EQ(NameSource, NameFrom::kPattern);
   });
   script().Type("..").Enter();
   Expect([&](const Shown& shown) {
@@ -244,7 +244,7 @@ TEST_F(GetfileFlow, ClickOnAFileThenOkAcceptsIt) {
   script().Click(FileRow(2), 15);
   Expect([](const Shown& shown) {
     EXPECT_EQ(shown.text, "rock.dat");
-    EXPECT_EQ(NameSource, 1);
+    EXPECT_EQ(NameSource, NameFrom::kFileList);
   });
   script().Click(kOkRow, kOkCol);
   Run();
@@ -256,7 +256,7 @@ TEST_F(GetfileFlow, ClickOnAFileThenADirectoryThenOkOpensTheDirectory) {
   script().Click(FileRow(2), 15);
   script().Click(DirRow(depth), 35);  // "sub": a single click only moves the highlight
   Expect([&](const Shown& shown) {
-    EXPECT_EQ(NameSource, 2);
+    EXPECT_EQ(NameSource, NameFrom::kPattern);
     EXPECT_EQ(shown.label, ShortenedPathLabel(here));
   });
   script().Click(kOkRow, kOkCol);
@@ -284,25 +284,27 @@ TEST_F(GetfileFlow, DoubleClickOnAFileAcceptsItAndOnADirectoryOpensIt) {
 }
 
 TEST_F(GetfileFlow, KeyboardAloneMovesThroughTheControlsAndPicksAFile) {
-  // Tab to File1; the arrows pick a file (its name in the text box); Enter is OK.
+  // Tab to the file list; the arrows pick a file (its name in the text box); Enter is OK.
   script().Key("\t").Down().Down();
   Expect([](const Shown& shown) { EXPECT_EQ(shown.text, "notes.txt"); });
-  // Shift-Tab back to the text box, Tab Tab to Dir1: Down highlights "sub", Enter opens it.
-  script().Extended(15).Key("\t").Key("\t").Down().Enter();
+  // Shift-Tab back to the text box, Tab Tab to the directory list: Down highlights "sub", Enter
+  // opens it.
+  script().Extended(keys::kScanBackTab).Key("\t").Key("\t").Down().Enter();
   Expect([&](const Shown& shown) { EXPECT_EQ(shown.label, ShortenedPathLabel(here + "/sub")); });
-  // The focus stays in Dir1: Shift-Tab to File1, Down picks the file, Enter accepts it.
-  script().Extended(15).Down().Enter();
+  // The focus stays in Dir1: Shift-Tab to the file list, Down picks the file, Enter accepts it.
+  script().Extended(keys::kScanBackTab).Down().Enter();
   Run();
   EXPECT_EQ(FileChosen, -1);
   EXPECT_EQ(current, here + "/sub/inner.dat");
 }
 
 TEST_F(GetfileFlow, TabOrderRunsThroughTheSixControlsAndBack) {
-  // Text1, File1, Dir1, Drive1, Command1, Command2: five Tabs reach Cancel, which Space presses.
+  // Name box, file list, directory list, drive list, OK, Cancel: five Tabs reach Cancel, which
+  // Space presses.
   script().Key("\t").Key("\t").Key("\t").Key("\t").Key("\t").Key(" ");
   Run();
   EXPECT_EQ(FileChosen, 0);
-  // Six Tabs come back to Text1, whose text is then selected: what is typed replaces it.
+  // Six Tabs come back to the name box, whose text is then selected: what is typed replaces it.
   script().Key("\t").Key("\t").Key("\t").Key("\t").Key("\t").Key("\t").Type("rock.dat");
   script().Enter();
   Run();
@@ -367,16 +369,22 @@ TEST_F(GetfileFlow, DriveListHoldsTheMountsAndChangesDirectory) {
   WriteFile("usb/songs.dat", "");
   script().mountPoints = {"/", here + "/usb"};
   Expect([](const Shown& shown) { EXPECT_EQ(shown.drive, "/"); });
-  // Tab to Drive1 (Text1, File1, Dir1, Drive1); Down chooses the next drive.
+  // Tab to the drive list (name box, file list, directory list, drive list); Down chooses the next
+  // drive.
   script().Key("\t").Key("\t").Key("\t").Down();
   Expect([&](const Shown& shown) {
     EXPECT_EQ(shown.label, ShortenedPathLabel(here + "/usb"));
     EXPECT_EQ(shown.files, std::vector<std::string>{"songs.dat"});
     EXPECT_EQ(shown.text, "*.*");
-    EXPECT_EQ(NameSource, 2);
+    EXPECT_EQ(NameSource, NameFrom::kPattern);
   });
   // Back in the text box, a directory on the first drive sets the drive list back to it.
-  script().Extended(15).Extended(15).Extended(15).Type("/").Enter();
+  script()
+      .Extended(keys::kScanBackTab)
+      .Extended(keys::kScanBackTab)
+      .Extended(keys::kScanBackTab)
+      .Type("/")
+      .Enter();
   Expect([](const Shown& shown) {
     EXPECT_EQ(shown.drive, "/");
     EXPECT_EQ(shown.label, "/");
@@ -400,7 +408,7 @@ TEST_F(GetfileFlow, DriveThatCannotBeReadShowsItsMessageAndChangesNothing) {
     EXPECT_EQ(shown.label, ShortenedPathLabel(here));
     EXPECT_EQ(shown.drive, "/");
     EXPECT_EQ(shown.files.size(), 3u);
-    EXPECT_EQ(NameSource, 2);
+    EXPECT_EQ(NameSource, NameFrom::kPattern);
   });
   // Refused access is passed over without a message.
   script().faults.Fail(IoCall::kList, codes::kPermissionDenied, 1, "/usb");

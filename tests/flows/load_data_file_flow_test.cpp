@@ -184,8 +184,8 @@ TEST_F(LoadDataFileFlow, MainMenuChoiceShowsLoadModeThenTheNewFileInTheHeader) {
 }
 
 TEST_F(LoadDataFileFlow, DoubleClickOverTheMenuLeavesNoReleaseForIt) {
-  // File1's last column lies over the main menu's item 4: the release of the double click that
-  // accepts the file must not choose it again.
+  // The file list's last column lies over the main menu's item 4: the release of the double click
+  // that accepts the file must not choose it again.
   WriteFile("notes.txt", "");
   script().Type("4").Enter();
   script().Click(13, 25).MousePress(13, 25);

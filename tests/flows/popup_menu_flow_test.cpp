@@ -17,7 +17,7 @@ class PopupMenuFlow : public FlowTest {
  protected:
   int Run(int count = 8, const MenuItems& items = kEight) {
     MenuChoice = -1;
-    RunOperation([&] { PopupMenu(count, 10, 0, "Main Menu", 14, 1, items); });
+    RunOperation([&] { PopupMenu("Main Menu", items, {.count = count, .firstRow = 10}); });
     return MenuChoice;
   }
 };
@@ -40,7 +40,8 @@ TEST_F(PopupMenuFlow, KeysMoveTheHighlightAndEnterChooses) {
       {"Down on the last wraps to item 1", [](ScriptedBinding& s) { s.Type("8").Down(); }, 1},
       {"Down Down", [](ScriptedBinding& s) { s.Down().Down(); }, 3},
       {"Esc and letters do nothing", [](ScriptedBinding& s) { s.Type("4").Esc().Type("x "); }, 4},
-      {"Left and Right do nothing", [](ScriptedBinding& s) { s.Extended(75).Extended(77); }, 1},
+      {"Left and Right do nothing",
+       [](ScriptedBinding& s) { s.Extended(keys::kScanLeft).Extended(keys::kScanRight); }, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,6 +106,21 @@ TEST_F(PopupMenuFlow, PressOffTheItemsClearsTheHighlight) {
   }
 }
 
+TEST_F(PopupMenuFlow, ChoosesOnlyWhenBothButtonsAreUp) {
+  // Item 3 is hit and the left button comes up while the right one is held: no choice yet, and
+  // a second press on item 6 still counts; releasing the right button then chooses.
+  bool stillOpen = false;
+  script().MousePress(12, 30).RightPress(12, 30).MouseRelease(12, 30).Checkpoint(
+      [&](const TextScreen& s) {
+        stillOpen = s.ShownPage() == 1;
+        EXPECT_EQ(Colours(s, 1, 12, 23, 58), Repeated("e1", 36));
+      });
+  script().Type("2").MousePress(15, 30).MouseRelease(15, 30).RightRelease(15, 30);
+  EXPECT_EQ(Run(), 6);
+  EXPECT_TRUE(stillOpen) << "the menu stays open while the right button is held";
+  EXPECT_FALSE(machine().input.Empty()) << "the key typed while a button was held still waits";
+}
+
 TEST_F(PopupMenuFlow, KeysAreNotReadWhileTheButtonIsHeld) {
   script().MousePress(12, 30).Type("5").MouseRelease(12, 30);
   EXPECT_EQ(Run(), 3);
@@ -139,7 +155,8 @@ TEST_F(PopupMenuFlow, ItemsArePaddedToFullBarsAndTitleCentred) {
     EXPECT_EQ(Text(s, 1, 13, 22, 62), "  ██████████████████████████████████████ ");
   });
   script().Enter();
-  RunOperation([&] { PopupMenu(2, 10, 1, "Search Menu", 14, 1, items); });
+  RunOperation(
+      [&] { PopupMenu("Search Menu", items, {.count = 2, .firstRow = 10, .titleFlag = 1}); });
   EXPECT_EQ(MenuChoice, 1);
 }
 

@@ -438,7 +438,7 @@ class PrintCurrentRecordFlow : public PrintDatabaseFlow {
     RunOperation([] {
       ClearDialogLines();
       DialogLines[2] = "Remove this record?";
-      ChoiceDialog(DialogLines, 10, 14, 15, 3, 0, kDialogYesNo, 0);
+      ChoiceDialog(DialogLines, {.buttons = kDialogYesNo});
     });
     return DialogAnswer;
   }

@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/codepage_translit.h"
 #include "platform/current_directory.h"
+#include "platform/keys.h"
 
 namespace songbin {
 
@@ -170,13 +171,13 @@ ScriptedBinding& ScriptedBinding::Esc() {
   return Key("\x1b");
 }
 ScriptedBinding& ScriptedBinding::Extended(int scanCode) {
-  return Key(std::string(1, '\0') + static_cast<char>(scanCode));
+  return Key(keys::Extended(scanCode));
 }
 ScriptedBinding& ScriptedBinding::Up() {
-  return Extended(72);
+  return Extended(keys::kScanUp);
 }
 ScriptedBinding& ScriptedBinding::Down() {
-  return Extended(80);
+  return Extended(keys::kScanDown);
 }
 
 ScriptedBinding& ScriptedBinding::Mouse(int row, int col, unsigned buttons) {
@@ -202,6 +203,12 @@ ScriptedBinding& ScriptedBinding::Click(int row, int col) {
   MousePress(row, col);
   return MouseRelease(row, col);
 }
+ScriptedBinding& ScriptedBinding::RightPress(int row, int col) {
+  return Mouse(row, col, heldButtons_ | 2u);
+}
+ScriptedBinding& ScriptedBinding::RightRelease(int row, int col) {
+  return Mouse(row, col, heldButtons_ & ~2u);
+}
 
 ScriptedBinding& ScriptedBinding::Advance(int ms) {
   return Push({Step::Kind::kAdvance, {}, ms, {}});
@@ -223,7 +230,7 @@ void ScriptedBinding::Present(const TextScreen& screen, bool waiting) {
 bool ScriptedBinding::ServiceDue() {
   if (script_.empty() || script_.front().kind != Step::Kind::kEvent) return false;
   const InputEvent& event = script_.front().event;
-  return event.kind == InputEvent::Kind::kKey && event.key == std::string("\0D", 2);
+  return event.kind == InputEvent::Kind::kKey && event.key == keys::Extended(keys::kScanF10);
 }
 
 int ScriptedBinding::PendingChecks() const {

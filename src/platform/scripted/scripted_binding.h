@@ -48,6 +48,8 @@ class ScriptedBinding : public Binding {
   ScriptedBinding& MousePress(int row, int col);
   ScriptedBinding& MouseRelease(int row, int col);
   ScriptedBinding& Click(int row, int col);
+  ScriptedBinding& RightPress(int row, int col);
+  ScriptedBinding& RightRelease(int row, int col);
   ScriptedBinding& Advance(int ms);
   ScriptedBinding& Checkpoint(Check check);
   // A key before every step scripted so far.

@@ -16,24 +16,12 @@ struct FunctionKey {
 // Scan codes of the PC keyboard. Shifted and control function keys are F13..F22 and F25..F34 in
 // xterm-like terminals.
 constexpr FunctionKey kFunctionKeys[] = {
-    {KEY_UP, keys::kScanUp},
-    {KEY_DOWN, keys::kScanDown},
-    {KEY_LEFT, keys::kScanLeft},
-    {KEY_RIGHT, keys::kScanRight},
-    {KEY_HOME, keys::kScanHome},
-    {KEY_END, keys::kScanEnd},
-    {KEY_PPAGE, keys::kScanPgUp},
-    {KEY_NPAGE, keys::kScanPgDn},
-    {KEY_IC, keys::kScanIns},
-    {KEY_DC, keys::kScanDel},
-    {KEY_A1, keys::kScanHome},
-    {KEY_A3, keys::kScanPgUp},
-    {KEY_B2, 76},
-    {KEY_C1, keys::kScanEnd},
-    {KEY_C3, keys::kScanPgDn},
-    {KEY_BTAB, 15},
-    {KEY_F(11), 133},
-    {KEY_F(12), 134},
+    {KEY_UP, keys::kScanUp},        {KEY_DOWN, keys::kScanDown},  {KEY_LEFT, keys::kScanLeft},
+    {KEY_RIGHT, keys::kScanRight},  {KEY_HOME, keys::kScanHome},  {KEY_END, keys::kScanEnd},
+    {KEY_PPAGE, keys::kScanPgUp},   {KEY_NPAGE, keys::kScanPgDn}, {KEY_IC, keys::kScanIns},
+    {KEY_DC, keys::kScanDel},       {KEY_A1, keys::kScanHome},    {KEY_A3, keys::kScanPgUp},
+    {KEY_B2, keys::kScanCentre},    {KEY_C1, keys::kScanEnd},     {KEY_C3, keys::kScanPgDn},
+    {KEY_BTAB, keys::kScanBackTab}, {KEY_F(11), keys::kScanF11},  {KEY_F(12), keys::kScanF12},
 };
 
 std::optional<std::string> FunctionKeyCode(std::uint32_t code) {
@@ -43,10 +31,10 @@ std::optional<std::string> FunctionKeyCode(std::uint32_t code) {
     return keys::Extended(keys::kScanF1 + static_cast<int>(code - KEY_F(1)));
   if (code >= static_cast<std::uint32_t>(KEY_F(13)) &&
       code <= static_cast<std::uint32_t>(KEY_F(22)))
-    return keys::Extended(84 + static_cast<int>(code - KEY_F(13)));
+    return keys::Extended(keys::kScanShiftF1 + static_cast<int>(code - KEY_F(13)));
   if (code >= static_cast<std::uint32_t>(KEY_F(25)) &&
       code <= static_cast<std::uint32_t>(KEY_F(34)))
-    return keys::Extended(94 + static_cast<int>(code - KEY_F(25)));
+    return keys::Extended(keys::kScanCtrlF1 + static_cast<int>(code - KEY_F(25)));
   for (const FunctionKey& key : kFunctionKeys)
     if (key.curses == code) return keys::Extended(key.scan);
   return std::nullopt;
@@ -61,7 +49,7 @@ std::optional<std::string> CharacterCode(std::uint32_t code) {
     case 127:
       return keys::kBackspace;
     case 0:
-      return keys::Extended(3);  // Ctrl-@, as the PC reports it
+      return keys::Extended(keys::kScanCtrlAt);  // as the PC reports it
     default:
       break;
   }

@@ -4,10 +4,12 @@
 // while the left button is held the first face the pointer is over is picked (drawn pressed);
 // the release chooses it.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/forms/control.h"
+#include "ui/forms/push_button.h"
 
 namespace songbin {
 
@@ -17,14 +19,9 @@ struct RowButton {
   int skippedColumns = 0;  // columns at the face's start that take no press
 };
 
-// The colours of a button in one of its looks.
-struct ButtonLook {
-  int back, face, text, shadow;
-};
-
 class ButtonRow : public Control {
  public:
-  ButtonRow(int row, std::vector<RowButton> buttons, ButtonLook raised, ButtonLook pressed);
+  ButtonRow(int row, const std::vector<RowButton>& buttons, const ShadowedLooks& looks);
 
   void Draw(bool focused) override;
   void Press(int row, int col, std::int64_t /*nowMs*/) override { Track(row, col); }
@@ -46,13 +43,10 @@ class ButtonRow : public Control {
 
  private:
   void Track(int row, int col);
-  int FaceAt(int col) const;
-  void DrawLook(int index, const std::string& caption, const ButtonLook& look, int pressState,
-                int waitMode) const;
+  int FaceAt(int row, int col) const;
+  const PushButton& Button(int index) const { return *buttons_[static_cast<std::size_t>(index)]; }
 
-  int row_;
-  std::vector<RowButton> buttons_;
-  ButtonLook raised_, pressed_;
+  std::vector<std::unique_ptr<PushButton>> buttons_;
   bool touched_ = false;
   int picked_ = -1;
 };

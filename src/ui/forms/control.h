@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/palette.h"
+
 namespace songbin {
 
 // A rectangle of cells; rows and columns counted from 1.
@@ -18,16 +20,6 @@ struct CellRect {
     return r >= row && r <= Bottom() && c >= col && c <= Right();
   }
 };
-
-// The forms' colours.
-namespace form_colours {
-inline constexpr int kText = 0, kBack = 7;           // window, labels, frames
-inline constexpr int kTitle = 15, kTitleBack = 1;    // the window's title
-inline constexpr int kField = 15, kFieldBack = 1;    // a text box's text
-inline constexpr int kChosen = 15, kChosenBack = 1;  // a list's selection, focused
-inline constexpr int kIdleChosenBack = 3;            // a list's selection, not focused
-inline constexpr int kFocusCaption = 15;             // a focused button's caption, on kChosenBack
-}  // namespace form_colours
 
 // Two presses on the same item closer together than this are a double click.
 inline constexpr std::int64_t kDoubleClickMs = 500;

@@ -5,9 +5,7 @@
 
 namespace songbin {
 
-namespace {
-constexpr int kBackTab = 15;  // Shift-Tab's scan code
-}  // namespace
+namespace {}  // namespace
 
 Form::Form(std::string title, CellRect outer) : title_(std::move(title)), outer_(outer) {
   RedrawAfterEvents();
@@ -33,7 +31,7 @@ void Form::SetCancelButton(PushButton& button) {
 void Form::UnusedKey(const std::string& key) {
   if (key == keys::kTab) {
     MoveFocus(1);
-  } else if (keys::IsExtended(key, kBackTab)) {
+  } else if (keys::IsExtended(key, keys::kScanBackTab)) {
     MoveFocus(-1);
   } else if (key == keys::kEnter && default_ != nullptr) {
     default_->Push();

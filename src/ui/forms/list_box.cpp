@@ -81,7 +81,7 @@ bool ListBox::Key(const std::string& key) {
     if (state_.selected >= 0 && onClick) onClick(state_.selected);
     return true;
   }
-  if (dropDown && !open_ && (key == " " || keys::IsExtended(key, 62))) {  // Space, F4
+  if (dropDown && !open_ && (key == " " || keys::IsExtended(key, keys::kScanF4))) {
     OpenList();
     return true;
   }

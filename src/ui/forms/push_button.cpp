@@ -6,7 +6,29 @@
 
 namespace songbin {
 
+PushButton::PushButton(int row, int column, std::string caption, const ShadowedLooks& looks,
+                       int skippedColumns)
+    : Control({row, column, 1, ButtonFaceWidth(caption)}),
+      caption_(std::move(caption)),
+      style_(ButtonStyle::kShadowed),
+      looks_(looks),
+      skippedColumns_(skippedColumns) {}
+
+CellRect PushButton::HitRect() const {
+  CellRect cells = Rect();
+  cells.col += skippedColumns_;
+  cells.width -= skippedColumns_;
+  return cells;
+}
+
 void PushButton::Draw(bool focused) {
+  if (style_ == ButtonStyle::kShadowed)
+    DrawRaised();
+  else
+    DrawFramed(focused);
+}
+
+void PushButton::DrawFramed(bool focused) const {
   using namespace form_colours;
   DrawFrame(Rect(), kText, kBack, isDefault ? FrameStyle::kDouble : FrameStyle::kSingle);
   const int inner = Rect().width - 2;
@@ -18,6 +40,23 @@ void PushButton::Draw(bool focused) {
   Locate(Rect().row + 1, Rect().col + 1 + left);
   if (focused) Color(kFocusCaption, kChosenBack);
   Print(caption_.substr(0, static_cast<std::size_t>(len)));
+}
+
+void PushButton::DrawShadowed(const ButtonOptions& look, const std::string& caption) const {
+  DrawButton(Rect().row, Rect().col, caption.empty() ? caption_ : caption, look);
+}
+
+void PushButton::DrawPressed(WaitMode wait, const std::string& caption) const {
+  ButtonOptions look = looks_.pressed;
+  look.press = PressState::kPressed;
+  look.wait = wait;
+  DrawShadowed(look, caption);
+}
+
+void PushButton::DrawRaised(const std::string& caption) const {
+  ButtonOptions look = looks_.raised;
+  look.press = PressState::kRaised;
+  DrawShadowed(look, caption);
 }
 
 bool PushButton::Key(const std::string& key) {

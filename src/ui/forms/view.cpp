@@ -120,6 +120,7 @@ int View::Run() {
     } else if (down) {
       HandleHeld(pointer.row, pointer.col);
     }
+    if (open_) Polled(pointer);
     if (!open_ || !ReadsKeys(pointer)) continue;
     refresh();
     const std::string key = InKey();

@@ -52,6 +52,8 @@ class View {
   virtual void UnusedKey(const std::string& /*key*/) {}
   // Whether this poll reads a key; by default only while the left button is up.
   virtual bool ReadsKeys(const MouseCell& pointer) const { return !pointer.left; }
+  // Called once a pass, after the pointer's press, held move or release has been handled.
+  virtual void Polled(const MouseCell& /*pointer*/) {}
   // A form is drawn again after every event; the hand-drawn screens paint what changes.
   void RedrawAfterEvents() { redrawAfterEvents_ = true; }
   void MoveFocus(int step);

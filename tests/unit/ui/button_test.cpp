@@ -10,6 +10,24 @@
 namespace songbin::testing {
 namespace {
 
+// The browser's raised look, and the message dialog's pressed look on black.
+ButtonOptions BarLook(PressState press, WaitMode wait) {
+  return {.back = kBlack,
+          .face = kBlue,
+          .text = kLightGrey,
+          .shadow = kDarkGrey,
+          .press = press,
+          .wait = wait};
+}
+ButtonOptions PressedLook(PressState press, WaitMode wait) {
+  return {.back = kBlack,
+          .face = kLightGrey,
+          .text = kYellow,
+          .shadow = kBlack,
+          .press = press,
+          .wait = wait};
+}
+
 class ButtonTest : public FlowTest {
  protected:
   void SetUp() override {
@@ -34,7 +52,7 @@ class ButtonTest : public FlowTest {
 };
 
 TEST_F(ButtonTest, RaisedButtonHasFaceSideShadowAndBottomShadow) {
-  DrawButton(17, 1, "[N]ext", 0, 1, 7, 8, 0, 0);
+  DrawButton(17, 1, "[N]ext", BarLook(PressState::kRaised, WaitMode::kPause));
   EXPECT_EQ(Text(screen(), 0, 17, 1, 11), "◄ [N]ext ►▄");
   EXPECT_EQ(Colours(screen(), 0, 17, 1, 11), Repeated("71", 10) + "80");
   EXPECT_EQ(Text(screen(), 0, 18, 2, 11), "▀▀▀▀▀▀▀▀▀▀");
@@ -47,7 +65,7 @@ TEST_F(ButtonTest, RaisedButtonHasFaceSideShadowAndBottomShadow) {
 }
 
 TEST_F(ButtonTest, PressedButtonMovesRightWithoutShadow) {
-  DrawButton(17, 1, "[N]ext", 0, 1, 7, 8, 1, 2);
+  DrawButton(17, 1, "[N]ext", BarLook(PressState::kPressed, WaitMode::kNoWait));
   EXPECT_EQ(Text(screen(), 0, 17, 1, 11), "█◄ [N]ext ►");
   EXPECT_EQ(screen().At(0, 17, 1).fg, 0);
   EXPECT_EQ(Colours(screen(), 0, 17, 2, 11), Repeated("71", 10));
@@ -58,15 +76,33 @@ TEST_F(ButtonTest, PressedButtonMovesRightWithoutShadow) {
 }
 
 TEST_F(ButtonTest, PressThenRaiseRestoresTheRaisedLook) {
-  DrawButton(5, 30, "[Y]es", 3, 8, 7, 8, 0, 0);
+  DrawButton(5, 30, "[Y]es",
+             {.back = kCyan,
+              .face = kDarkGrey,
+              .text = kLightGrey,
+              .shadow = kDarkGrey,
+              .press = PressState::kRaised,
+              .wait = WaitMode::kPause});
   const TextScreen::Page raised = screen().GetPage(0);
-  DrawButton(5, 30, "[Y]es", 3, 7, 14, 0, 1, 2);
-  DrawButton(5, 30, "[Y]es", 3, 8, 7, 8, 0, 0);
+  DrawButton(5, 30, "[Y]es",
+             {.back = kCyan,
+              .face = kLightGrey,
+              .text = kYellow,
+              .shadow = kBlack,
+              .press = PressState::kPressed,
+              .wait = WaitMode::kNoWait});
+  DrawButton(5, 30, "[Y]es",
+             {.back = kCyan,
+              .face = kDarkGrey,
+              .text = kLightGrey,
+              .shadow = kDarkGrey,
+              .press = PressState::kRaised,
+              .wait = WaitMode::kPause});
   EXPECT_EQ(screen().GetPage(0), raised);
 }
 
 TEST_F(ButtonTest, EmptyCaptionIsFourCellsWide) {
-  DrawButton(3, 10, "", 0, 1, 7, 8, 0, 0);
+  DrawButton(3, 10, "", BarLook(PressState::kRaised, WaitMode::kPause));
   EXPECT_EQ(Text(screen(), 0, 3, 10, 14), "◄  ►▄");
   EXPECT_EQ(Text(screen(), 0, 4, 11, 14), "▀▀▀▀");
   ExpectOnlyFootprintTouched(3, 10, 4);
@@ -74,14 +110,20 @@ TEST_F(ButtonTest, EmptyCaptionIsFourCellsWide) {
 
 TEST_F(ButtonTest, WaitsFollowPressStateAndWaitMode) {
   struct Case {
-    int pressState, waitMode;
+    PressState press;
+    WaitMode wait;
     bool pauses;
   };
-  for (const Case& c : {Case{0, 0, false}, Case{0, 1, false}, Case{1, 0, true}, Case{1, 2, false},
-                        Case{2, 0, true}, Case{2, 5, false}}) {
-    SCOPED_TRACE("press " + std::to_string(c.pressState) + " wait " + std::to_string(c.waitMode));
+  using enum PressState;
+  using enum WaitMode;
+  for (const Case& c :
+       {Case{kRaised, kPause, false}, Case{kRaised, kLeftRelease, false},
+        Case{kPressed, kPause, true}, Case{kPressed, kNoWait, false},
+        Case{kRaisedThenPressed, kPause, true}, Case{kRaisedThenPressed, kNoWait, false}}) {
+    SCOPED_TRACE("press " + std::to_string(static_cast<int>(c.press)) + " wait " +
+                 std::to_string(static_cast<int>(c.wait)));
     const std::int64_t start = Now();
-    RunOperation([&] { DrawButton(10, 10, "OK", 0, 1, 7, 8, c.pressState, c.waitMode); });
+    RunOperation([&] { DrawButton(10, 10, "OK", BarLook(c.press, c.wait)); });
     if (c.pauses)
       EXPECT_GT(Now(), start);
     else
@@ -89,25 +131,27 @@ TEST_F(ButtonTest, WaitsFollowPressStateAndWaitMode) {
   }
 }
 
-TEST_F(ButtonTest, PressStateTwoDrawsRaisedThenPressed) {
-  DrawButton(8, 20, "Go", 0, 1, 7, 8, 2, 2);
+TEST_F(ButtonTest, RaisedThenPressedDrawsBoth) {
+  DrawButton(8, 20, "Go", BarLook(PressState::kRaisedThenPressed, WaitMode::kNoWait));
   EXPECT_EQ(Text(screen(), 0, 8, 20, 26), "█◄ Go ►");
   EXPECT_EQ(Text(screen(), 0, 9, 21, 26), "██████");
   ExpectOnlyFootprintTouched(8, 20, 6);
 }
 
-TEST_F(ButtonTest, WaitModeOneHoldsUntilTheLeftButtonIsUp) {
+TEST_F(ButtonTest, LeftReleaseWaitHoldsUntilTheLeftButtonIsUp) {
   script().MousePress(8, 21);
   ASSERT_TRUE(MousePoll().left);
   script().MouseMove(3, 3).MouseMove(4, 4).MouseRelease(4, 4).Key("x");
-  RunOperation([] { DrawButton(8, 20, "Go", 0, 7, 14, 0, 1, 1); });
+  RunOperation(
+      [] { DrawButton(8, 20, "Go", PressedLook(PressState::kPressed, WaitMode::kLeftRelease)); });
   EXPECT_EQ(machine().pointer.State().buttons, 0u);
   EXPECT_FALSE(script().ScriptEmpty()) << "the wait ends at the release";
 
   script().pointerPresent = false;
   ResetMouseState();
   script().MousePress(8, 21);
-  RunOperation([] { DrawButton(8, 20, "Go", 0, 7, 14, 0, 1, 1); });
+  RunOperation(
+      [] { DrawButton(8, 20, "Go", PressedLook(PressState::kPressed, WaitMode::kLeftRelease)); });
   EXPECT_FALSE(script().ScriptEmpty()) << "without a driver the wait ends at once";
 }
 

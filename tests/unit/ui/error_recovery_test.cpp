@@ -19,9 +19,9 @@ class ErrorRecoveryTest : public ::testing::Test {
 };
 
 const RecoveryRule kRules[] = {
-    {{61}, "Insufficient Drive Space", 14, 100},
-    {kPrinterCodes, "Printer error, Please Check", 15},
-    {{62, 61}, "never reached for 61", 14},
+    {{61}, "Insufficient Drive Space", kYellow, 100},
+    {kPrinterCodes, "Printer error, Please Check", kBrightWhite},
+    {{62, 61}, "never reached for 61", kYellow},
 };
 
 TEST_F(ErrorRecoveryTest, FirstRuleHoldingTheCodeShowsItsMessageAfterItsTone) {
@@ -60,7 +60,7 @@ TEST_F(ErrorRecoveryTest, CodeNoRuleHoldsIsLeftToTheCaller) {
 }
 
 TEST_F(ErrorRecoveryTest, RuleForAnyCodeWithoutMessageResumesAtOnce) {
-  const RecoveryRule ignoreAll[] = {{{}, "", 14}};
+  const RecoveryRule ignoreAll[] = {{{}, "", kYellow}};
   EXPECT_TRUE(Recover(SystemError(53, "test"), ignoreAll));
   EXPECT_TRUE(binding_.tones.empty());
   EXPECT_TRUE(binding_.ScriptEmpty());

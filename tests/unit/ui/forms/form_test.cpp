@@ -48,7 +48,7 @@ class FormTest : public FlowTest {
 
 TEST_F(FormTest, TabAndShiftTabFollowTheTabOrderPastLabels) {
   EXPECT_EQ(form.Focused(), &text);  // the first control that takes the focus
-  const std::string shiftTab = keys::Extended(15);
+  const std::string shiftTab = keys::Extended(keys::kScanBackTab);
   std::vector<Control*> seen;
   for (int i = 0; i < 4; ++i) {
     form.HandleKey(keys::kTab);
