@@ -77,7 +77,6 @@ class TerminalBinding final : public Binding {
   void ShowCursor();
   void ShowSizeRequest();
   void CheckSize();
-  void WriteShape(CursorShape shape);
 
   // terminal_input.cpp
   // One read from ncurses: a key event, or nothing (a mouse report goes to queue_).
