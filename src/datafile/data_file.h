@@ -86,6 +86,11 @@ bool RewriteRecordIfUnchanged(std::int32_t n, const ItemRecord& shown);
 
 // The number a Value text reads as: blanks skipped, sign, digits, one point; else 0.
 double RecordValue(std::string_view text);
+// What a Value text adds to a money total: its value in ten-thousandths, rounded to the nearest
+// (a half to the even neighbour), or the nearest a 64-bit count holds.
+std::int64_t MoneyUnits(std::string_view valueText);
+// total + units, or the nearest a 64-bit count holds: the running money total of the browser.
+std::int64_t AddMoney(std::int64_t total, std::int64_t units);
 
 // Closes the data file when the scope ends, however it ends. Left normally, a file that cannot be
 // closed (its records not flushed to the disk) is a failure like any other and is thrown; left by

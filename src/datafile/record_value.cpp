@@ -1,6 +1,7 @@
 // The number a Value text reads as.
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "datafile/data_file.h"
 
@@ -12,6 +13,14 @@ bool Skipped(char ch) {
 }
 bool IsDigit(char ch) {
   return ch >= '0' && ch <= '9';
+}
+std::int64_t Saturated(long double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<long double>(std::numeric_limits<std::int64_t>::max()))
+    return std::numeric_limits<std::int64_t>::max();
+  if (value <= static_cast<long double>(std::numeric_limits<std::int64_t>::min()))
+    return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(value);
 }
 }  // namespace
 
@@ -51,6 +60,14 @@ double RecordValue(std::string_view text) {
   }
   if (value == 0.0) return 0.0;
   return negative ? -value : value;
+}
+
+std::int64_t MoneyUnits(std::string_view valueText) {
+  return Saturated(std::nearbyint(static_cast<long double>(RecordValue(valueText)) * 10000));
+}
+
+std::int64_t AddMoney(std::int64_t total, std::int64_t units) {
+  return Saturated(static_cast<long double>(total) + static_cast<long double>(units));
 }
 
 }  // namespace songbin

@@ -157,9 +157,7 @@ T Saturated(long double value) {
 
 void AddToTotals(std::string_view valueText) {
   const double v = RecordValue(valueText);
-  const long double money =
-      std::nearbyint(static_cast<long double>(v) * 10000) + static_cast<long double>(MoneyTotal);
-  MoneyTotal = Saturated<std::int64_t>(money);
+  MoneyTotal = AddMoney(MoneyTotal, MoneyUnits(valueText));
   WholeTotal = Saturated<std::int32_t>(std::nearbyint(static_cast<long double>(v) + WholeTotal));
 }
 
