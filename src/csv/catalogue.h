@@ -17,8 +17,8 @@ struct CatalogueRecord {
   // Each field as the search compares it: the stored bytes without blanks at either end,
   // upper-cased as the program upper-cases. Records group by these.
   std::array<std::string, kFieldCount> key;
-  std::int64_t money = 0;         // the Value in ten-thousandths, as the running total adds it
-  std::optional<int> year;        // the first four-digit year (1000 to 2999) in the Release Year
+  std::int64_t money = 0;   // the Value in ten-thousandths, as the running total adds it
+  std::optional<int> year;  // the first four-digit year (1000 to 2999) in the Release Year
 };
 
 // The records that are not removed, in the order of the file.

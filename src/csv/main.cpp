@@ -1,15 +1,32 @@
 // songbin-csv: a SONGBIN collection in from a CSV file and out to one, without a terminal.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "csv/columns.h"
 #include "csv/command_line.h"
-#include "csv/export_csv.h"
+#include "csv/export_records.h"
 #include "csv/import_csv.h"
 #include "datafile/data_file.h"
+
+namespace {
+
+// The date a page gives: now, or SOURCE_DATE_EPOCH's when it is set, for a page that is the same
+// byte for byte when made again.
+std::time_t PageDate() {
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (end != epoch && *end == '\0' && seconds > 0) return static_cast<std::time_t>(seconds);
+  }
+  return std::time(nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::string defaultDataFile = std::string("Default ") + songbin::kDefaultDataFile + ".";
@@ -31,10 +48,15 @@ int main(int argc, char** argv) {
   app.get_formatter()->column_width(26);
 
   ExportOptions exportOptions;
-  CLI::App* exportCommand =
-      app.add_subcommand("export", "Writes a data file's records as CSV in UTF-8.");
+  std::string exportFormat;
+  CLI::App* exportCommand = app.add_subcommand(
+      "export", "Writes a data file's records as CSV, JSON or a web page, in UTF-8.");
   exportCommand->add_option("-o,--output", exportOptions.outPath, "Writes into OUT, not stdout.")
       ->option_text("OUT");
+  exportCommand
+      ->add_option("--format", exportFormat, "csv, json or html (default: from OUT's name).")
+      ->option_text("FORM")
+      ->check(CLI::IsMember({"csv", "json", "html"}));
   exportCommand
       ->add_option("--wait", exportOptions.waitSeconds, "Waits up to SECONDS for OUT in use.")
       ->option_text("SECONDS")
@@ -99,7 +121,11 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
 
-  if (exportCommand->parsed()) return ExportCsv(exportOptions, std::cout, std::cerr);
+  if (exportCommand->parsed()) {
+    exportOptions.format = FormatNamed(exportFormat);
+    exportOptions.now = PageDate();
+    return ExportRecords(exportOptions, std::cout, std::cerr);
+  }
   if (!columnList.empty()) {
     std::string error;
     importOptions.columns = ParseColumnList(columnList, error);

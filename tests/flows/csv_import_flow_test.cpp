@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "csv/columns.h"
-#include "csv/export_csv.h"
+#include "csv/export_records.h"
 #include "csv/import_csv.h"
 #include "flows/screen_checks.h"
 #include "records/print_database.h"
@@ -42,7 +42,7 @@ TEST_F(CsvImportFlow, ImportedAlbumsArePrintedByTheProgramAndExportedBack) {
       << report.substr(report.size() - 300);
 
   std::ostringstream exported;
-  ASSERT_EQ(csv::ExportCsv({"MUSIC1.DAT", ""}, exported, notes), 0) << notes.str();
+  ASSERT_EQ(csv::ExportRecords({"MUSIC1.DAT", ""}, exported, notes), 0) << notes.str();
   const std::string text = exported.str();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3476);
   const std::string start =

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "csv/export_csv.h"
+#include "csv/export_records.h"
 #include "csv/import_csv.h"
 #include "platform/file_lock.h"
 #include "support/record_bytes.h"
@@ -137,7 +137,7 @@ TEST_F(ReplacedFile, ANameOfAnyLengthTheFileSystemTakesWorks) {
     EXPECT_EQ(Read(name), RecordBytes("New"));
     std::ostringstream out, err;
     const std::string csv = std::string(length - 4, 'c') + ".csv";
-    ASSERT_EQ(ExportCsv({Path(name), Path(csv)}, out, err), 0) << err.str();
+    ASSERT_EQ(ExportRecords({Path(name), Path(csv)}, out, err), 0) << err.str();
     EXPECT_EQ(Read(csv).substr(0, 7), "Record,");
     fs::remove(Path(csv));
   }

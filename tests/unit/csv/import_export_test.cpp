@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "csv/columns.h"
-#include "csv/export_csv.h"
+#include "csv/export_records.h"
 #include "csv/import_csv.h"
 #include "platform/machine.h"
 #include "support/record_bytes.h"
@@ -45,7 +45,7 @@ class CsvCommand : public ::testing::Test {
   std::string Export() {
     std::ostringstream out;
     err_.str("");
-    EXPECT_EQ(ExportCsv({Path("MUSIC1.DAT"), ""}, out, err_), 0) << err_.str();
+    EXPECT_EQ(ExportRecords({Path("MUSIC1.DAT"), ""}, out, err_), 0) << err_.str();
     return out.str();
   }
   std::string Err() const { return err_.str(); }
@@ -185,7 +185,7 @@ TEST_F(CsvCommand, ExportWritesRecordsInOrderQuotedOnlyWhereNeeded) {
             "3,\"Say \"\"Hi\"\", Bye\",\u00e1\u00e9,,,,\"1,200\"\n"
             "4,Short,,,,,\n");
   std::ostringstream out;
-  EXPECT_EQ(ExportCsv({Path("NONE.DAT"), ""}, out, err_), 1);
+  EXPECT_EQ(ExportRecords({Path("NONE.DAT"), ""}, out, err_), 1);
   EXPECT_NE(err_.str().find("File not found"), std::string::npos) << err_.str();
   EXPECT_FALSE(fs::exists(Path("NONE.DAT")));
 }
@@ -261,9 +261,9 @@ TEST_F(CsvCommand, ExportNeverWritesOverTheDataFile) {
   const std::string before = RecordsBytes(2);
   Write("MUSIC1.DAT", before);
   std::ostringstream out;
-  EXPECT_EQ(ExportCsv({Path("MUSIC1.DAT"), Path("MUSIC1.DAT")}, out, err_), 1);
+  EXPECT_EQ(ExportRecords({Path("MUSIC1.DAT"), Path("MUSIC1.DAT")}, out, err_), 1);
   EXPECT_EQ(Read("MUSIC1.DAT"), before);
-  EXPECT_EQ(ExportCsv({Path("MUSIC1.DAT"), Path("out.csv")}, out, err_), 0) << err_.str();
+  EXPECT_EQ(ExportRecords({Path("MUSIC1.DAT"), Path("out.csv")}, out, err_), 0) << err_.str();
   EXPECT_EQ(Read("out.csv").substr(0, 7), "Record,");
 }
 

@@ -1,0 +1,344 @@
+// The catalogue page.
+#include "csv/catalogue_page.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "csv/page_assets.h"
+#include "platform/codepage.h"
+
+namespace songbin::csv {
+
+namespace {
+
+constexpr std::size_t kChartTop = 12;  // styles and formats charted; the rest as "other"
+constexpr int kWideChart = 1100;       // the widths the charts are drawn for, in CSS pixels
+constexpr int kHalfChart = 540;
+
+std::string Escaped(std::string_view text) {
+  std::string html;
+  AppendHtmlEscaped(html, text);
+  return html;
+}
+
+// A label for a chart's row, cut to `room` characters with an ellipsis.
+std::string ChartLabel(std::string_view text, std::size_t room) {
+  std::size_t characters = 0, cut = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (++characters == room) cut = i;
+  }
+  if (characters <= room) return Escaped(text);
+  return Escaped(text.substr(0, cut)) + "\u2026";
+}
+
+std::string Num(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+std::string RecordsText(std::int64_t records) {
+  return CountText(records) + (records == 1 ? " record" : " records");
+}
+
+// The chart's figures in one sentence for those who cannot see it.
+std::string Description(const std::vector<CatalogueGroup>& groups, bool withMoney) {
+  std::string text;
+  for (const CatalogueGroup& group : groups) {
+    if (!text.empty()) text += "; ";
+    text += group.label + ": " + RecordsText(group.records);
+    if (withMoney) text += ", " + MoneyShown(group.money);
+  }
+  return Escaped(text.empty() ? "No records." : text + ".");
+}
+
+std::string ChartStart(std::string_view id, std::string_view title, int width, int height,
+                       const std::string& description) {
+  std::string svg = "<svg viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
+                    "\" role=\"img\" aria-labelledby=\"" + std::string(id) + "-t " +
+                    std::string(id) + "-d\">";
+  svg += "<title id=\"" + std::string(id) + "-t\">" + Escaped(title) + "</title>";
+  svg += "<desc id=\"" + std::string(id) + "-d\">" + description + "</desc>";
+  return svg;
+}
+
+// Horizontal bars, one row a group: the records and, with `withMoney`, the value beside them,
+// each scaled to its own largest.
+std::string BarChart(std::string_view id, std::string_view title,
+                     const std::vector<CatalogueGroup>& groups, bool withMoney,
+                     std::string_view barClass, int width) {
+  constexpr int kRow = 24, kHead = 22, kLabel = 190;
+  const int height = kHead + kRow * static_cast<int>(std::max<std::size_t>(groups.size(), 1)) + 6;
+  std::string svg = ChartStart(id, title, width, height, Description(groups, withMoney));
+  const int columns = withMoney ? 2 : 1;
+  const int room = (width - kLabel) / columns - 16;
+  svg += "<text class=\"head\" x=\"" + std::to_string(kLabel) + "\" y=\"14\">Records</text>";
+  if (withMoney)
+    svg += "<text class=\"head\" x=\"" + std::to_string(kLabel + room + 16) +
+           "\" y=\"14\">Value</text>";
+  std::int32_t mostRecords = 1;
+  std::int64_t mostMoney = 1;
+  for (const CatalogueGroup& group : groups) {
+    mostRecords = std::max(mostRecords, group.records);
+    mostMoney = std::max(mostMoney, group.money);
+  }
+  const int barRoom = room - (withMoney ? 92 : 60);
+  int y = kHead;
+  for (const CatalogueGroup& group : groups) {
+    svg += "<g><title>" +
+           Escaped(group.label + ": " + RecordsText(group.records) +
+                   (withMoney ? ", " + MoneyShown(group.money) : "")) +
+           "</title>";
+    svg += "<text x=\"" + std::to_string(kLabel - 8) + "\" y=\"" + std::to_string(y + 16) +
+           "\" text-anchor=\"end\">" + ChartLabel(group.label, 26) + "</text>";
+    const double recordsWidth = static_cast<double>(barRoom) * group.records / mostRecords;
+    svg += "<rect class=\"" + std::string(barClass) + "\" x=\"" + std::to_string(kLabel) +
+           "\" y=\"" + std::to_string(y + 4) + "\" width=\"" + Num(std::max(recordsWidth, 1.0)) +
+           "\" height=\"16\" rx=\"2\"/>";
+    svg += "<text class=\"num\" x=\"" + Num(kLabel + recordsWidth + 6) + "\" y=\"" +
+           std::to_string(y + 16) + "\">" + CountText(group.records) + "</text>";
+    if (withMoney) {
+      const int x = kLabel + room + 16;
+      const double moneyWidth = group.money <= 0 ? 0
+                                                 : static_cast<double>(barRoom) *
+                                                       static_cast<double>(group.money) /
+                                                       static_cast<double>(mostMoney);
+      svg += "<rect class=\"value\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y + 4) +
+             "\" width=\"" + Num(std::max(moneyWidth, 1.0)) + "\" height=\"16\" rx=\"2\"/>";
+      svg += "<text class=\"num\" x=\"" + Num(x + moneyWidth + 6) + "\" y=\"" +
+             std::to_string(y + 16) + "\">" + Escaped(MoneyShown(group.money)) + "</text>";
+    }
+    svg += "</g>";
+    y += kRow;
+  }
+  if (groups.empty())
+    svg += "<text x=\"" + std::to_string(kLabel) + "\" y=\"" + std::to_string(kHead + 16) +
+           "\">No records.</text>";
+  return svg + "</svg>";
+}
+
+// Columns, one a decade in time order, the records without a year last.
+std::string DecadeChart(std::vector<CatalogueGroup> decades) {
+  std::stable_sort(decades.begin(), decades.end(), [](const auto& a, const auto& b) {
+    const bool aYear = a.label[0] != '(', bYear = b.label[0] != '(';
+    if (aYear != bYear) return aYear;
+    return a.label < b.label;
+  });
+  constexpr int kHeight = 260, kBase = 220, kTop = 24;
+  constexpr int kWidth = kHalfChart;
+  std::string svg =
+      ChartStart("decades", "Records by decade", kWidth, kHeight, Description(decades, false));
+  std::int32_t most = 1;
+  for (const CatalogueGroup& group : decades) most = std::max(most, group.records);
+  const int n = static_cast<int>(std::max<std::size_t>(decades.size(), 1));
+  const double slot = static_cast<double>(kWidth - 20) / n;
+  const double width = std::min(56.0, slot * 0.72);
+  svg += "<line class=\"axis\" x1=\"10\" x2=\"" + std::to_string(kWidth - 10) + "\" y1=\"" +
+         std::to_string(kBase) + "\" y2=\"" + std::to_string(kBase) + "\"/>";
+  for (int i = 0; i < static_cast<int>(decades.size()); ++i) {
+    const CatalogueGroup& group = decades[static_cast<std::size_t>(i)];
+    const double centre = 10 + slot * (i + 0.5);
+    const double height = static_cast<double>(kBase - kTop - 16) * group.records / most;
+    svg += "<g><title>" + Escaped(group.label + ": " + RecordsText(group.records)) + "</title>";
+    svg += "<rect class=\"decade\" x=\"" + Num(centre - width / 2) + "\" y=\"" +
+           Num(kBase - std::max(height, 1.0)) + "\" width=\"" + Num(width) + "\" height=\"" +
+           Num(std::max(height, 1.0)) + "\" rx=\"2\"/>";
+    svg += "<text class=\"num\" x=\"" + Num(centre) + "\" y=\"" + Num(kBase - height - 6) +
+           "\" text-anchor=\"middle\">" + CountText(group.records) + "</text>";
+    const bool slanted = slot < 64;
+    svg += "<text x=\"" + Num(centre) + "\" y=\"" + std::to_string(kBase + 18) + "\"" +
+           (slanted ? " transform=\"rotate(-35 " + Num(centre) + " " + std::to_string(kBase + 18) +
+                          ")\" text-anchor=\"end\""
+                    : " text-anchor=\"middle\"") +
+           ">" + Escaped(group.label) + "</text></g>";
+  }
+  if (decades.empty())
+    svg += "<text x=\"20\" y=\"" + std::to_string(kBase - 20) + "\">No records.</text>";
+  return svg + "</svg>";
+}
+
+std::string Figure(std::string_view classes, std::string_view heading, const std::string& svg,
+                   std::string_view caption) {
+  return "<figure class=\"" + std::string(classes) + "\"><h3>" + Escaped(heading) + "</h3>" + svg +
+         "<figcaption>" + Escaped(caption) + "</figcaption></figure>\n";
+}
+
+// The upper-casing the search uses, as pairs of characters, for the script.
+std::string UpperCaseJson() {
+  std::string json = "{";
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::uint8_t upper = UpperCase(static_cast<std::uint8_t>(byte));
+    if (upper == byte) continue;
+    if (json.size() > 1) json += ',';
+    json += '"';
+    AppendUtf8(json, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+    json += "\":\"";
+    AppendUtf8(json, Cp437ToUnicode(upper));
+    json += '"';
+  }
+  return json + "}";
+}
+
+std::string DateText(std::time_t when) {
+  static constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
+                                            "May",       "June",     "July",     "August",
+                                            "September", "October",  "November", "December"};
+  std::tm date{};
+  if (std::getenv("SOURCE_DATE_EPOCH"))
+    gmtime_r(&when, &date);
+  else
+    localtime_r(&when, &date);
+  return std::to_string(date.tm_mday) + " " + kMonths[date.tm_mon] + " " +
+         std::to_string(date.tm_year + 1900);
+}
+
+void SummaryItem(std::string& html, std::string_view term, const std::string& value,
+                 std::string_view classes = "") {
+  html += "<div";
+  if (!classes.empty()) html += " class=\"" + std::string(classes) + "\"";
+  html += "><dt>" + std::string(term) + "</dt><dd>" + value + "</dd></div>";
+}
+
+}  // namespace
+
+void AppendHtmlEscaped(std::string& html, std::string_view text) {
+  for (char ch : text) {
+    switch (ch) {
+      case '&':
+        html += "&amp;";
+        break;
+      case '<':
+        html += "&lt;";
+        break;
+      case '>':
+        html += "&gt;";
+        break;
+      case '"':
+        html += "&quot;";
+        break;
+      case '\'':
+        html += "&#39;";
+        break;
+      default:
+        html += ch;
+    }
+  }
+}
+
+std::string CountText(std::int64_t count) {
+  const std::string digits = std::to_string(count < 0 ? -count : count);
+  std::string text = count < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+std::string CataloguePage(const Catalogue& catalogue, std::time_t when) {
+  const std::string name = std::filesystem::path(catalogue.dataPath).filename().string();
+  const std::string date = DateText(when);
+  const CatalogueSummary summary = Summarise(catalogue);
+  std::string html;
+  html.reserve(4096 + catalogue.records.size() * 330);
+  html +=
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<meta name=\"generator\" content=\"songbin-csv " SONGBIN_VERSION
+      "\">\n"
+      // With the script the table shows only the rows near the window: the whole table is
+      // not laid out while the page loads.
+      "<script>document.documentElement.className = 'js';</script>\n<title>";
+  html += Escaped(name) + " \u2014 SONGBIN catalogue</title>\n<style>\n";
+  html += kCatalogueCss;
+  html +=
+      "</style>\n</head>\n<body>\n<header class=\"masthead\"><div class=\"wrap\">"
+      "<p class=\"brand\">SONGBIN</p><h1>";
+  html += Escaped(name) + "</h1><p class=\"made\">The music collection in " + Escaped(name) + ", " +
+          date + "</p></div></header>\n<main class=\"wrap\">\n";
+
+  html += "<section class=\"summary\" aria-label=\"Summary\"><dl>";
+  SummaryItem(html, "Records", CountText(summary.records));
+  SummaryItem(html, "Total value", Escaped(MoneyShown(summary.money)), "money");
+  SummaryItem(html, "Artists", CountText(summary.artists));
+  SummaryItem(html, "Styles", CountText(summary.styles));
+  SummaryItem(html, "Formats", CountText(summary.formats));
+  SummaryItem(html, "Years",
+              summary.firstYear ? std::to_string(*summary.firstYear) + "\u2013" +
+                                      std::to_string(*summary.lastYear)
+                                : std::string("none"));
+  html += "</dl></section>\n";
+
+  html +=
+      "<section class=\"charts\" aria-labelledby=\"charts-title\">"
+      "<h2 id=\"charts-title\">The collection at a glance</h2>\n";
+  const std::vector<CatalogueGroup> styles =
+      Largest(GroupBy(catalogue, Grouping::kStyle), kChartTop);
+  html +=
+      Figure("chart wide", "Records and value by style",
+             BarChart("styles", "Records and value by style", styles, true, "records", kWideChart),
+             "The " + std::to_string(kChartTop) +
+                 " styles with the most records, the rest as \u201cother\u201d.");
+  html += Figure("chart", "Records by decade", DecadeChart(GroupBy(catalogue, Grouping::kDecade)),
+                 "Decades of the Release Year.");
+  html += Figure("chart", "Records by format",
+                 BarChart("formats", "Records by format",
+                          Largest(GroupBy(catalogue, Grouping::kFormat), kChartTop), false,
+                          "format", kHalfChart),
+                 "The " + std::to_string(kChartTop) +
+                     " formats with the most records, the rest as \u201cother\u201d.");
+  html += "</section>\n";
+
+  html +=
+      "<section class=\"records-section\" aria-labelledby=\"records-title\">"
+      "<h2 id=\"records-title\">Records</h2>\n"
+      "<form id=\"search\" class=\"search\" role=\"search\" hidden>"
+      "<label for=\"search-field\">Search</label><select id=\"search-field\">"
+      "<option value=\"any\">any field</option><option value=\"title\">Title</option>"
+      "<option value=\"artist\">Artist</option><option value=\"year\">Release Year"
+      "</option><option value=\"style\">Style</option><option value=\"format\">Format"
+      "</option></select><label for=\"search-text\">for</label><input id=\"search-text\" "
+      "type=\"search\" placeholder=\"a text in the field, case does not matter\" "
+      "autocomplete=\"off\" spellcheck=\"false\"></form>\n";
+  html += "<p class=\"matches\" id=\"matches\" role=\"status\" data-found=\"" +
+          std::to_string(summary.records) + "\" data-total=\"" +
+          Escaped(MoneyShown(summary.money)) + "\"><strong>" + CountText(summary.records) +
+          "</strong>" + (summary.records == 1 ? " record" : " records") + " \u00b7 " +
+          Escaped(MoneyShown(summary.money)) + "</p>\n";
+  html +=
+      "<div class=\"table-wrap\"><table id=\"records\" class=\"records\">"
+      "<caption class=\"visually-hidden\">The records of " +
+      Escaped(name) +
+      "; a column's header sorts by it.</caption>"
+      "<colgroup><col class=\"n\"><col class=\"t\"><col><col class=\"y\"><col><col>"
+      "<col class=\"v\"></colgroup>\n<thead><tr>"
+      "<th scope=\"col\" class=\"num\" aria-sort=\"ascending\">Record</th>";
+  for (int field = 0; field < kFieldCount; ++field)
+    html += std::string("<th scope=\"col\"") +
+            (field == kReleaseYear || field == kValue ? " class=\"num\"" : "") + ">" +
+            Escaped(FieldNames[field]) + "</th>";
+  html += "</tr></thead>\n<tbody class=\"all\">\n";
+  for (const CatalogueRecord& record : catalogue.records) {
+    html += "<tr data-m=\"" + std::to_string(record.money) + "\"";
+    if (record.year) html += " data-y=\"" + std::to_string(*record.year) + "\"";
+    html += "><td>" + std::to_string(record.number) + "</td>";
+    for (int field = 0; field < kFieldCount; ++field) {
+      html += "<td>";
+      AppendHtmlEscaped(html, record.text[field]);
+      html += "</td>";
+    }
+    html += "</tr>\n";
+  }
+  html += "</tbody></table></div>\n</section>\n</main>\n";
+  html += "<footer class=\"wrap\">Made by songbin-csv " SONGBIN_VERSION " from " + Escaped(name) +
+          " on " + date + ". Values total as the SONGBIN record browser totals them.</footer>\n";
+  html += "<script type=\"application/json\" id=\"upper-case\">" + UpperCaseJson() +
+          "</script>\n<script>\n";
+  html += kCatalogueJs;
+  html += "</script>\n</body>\n</html>\n";
+  return html;
+}
+
+}  // namespace songbin::csv
