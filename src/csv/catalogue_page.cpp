@@ -276,11 +276,15 @@ std::string CataloguePage(const Catalogue& catalogue, std::time_t when) {
       "<h2 id=\"charts-title\">The collection at a glance</h2>\n";
   const std::vector<CatalogueGroup> styles =
       Largest(GroupBy(catalogue, Grouping::kStyle), kChartTop);
-  html +=
-      Figure("chart wide", "Records and value by style",
-             BarChart("styles", "Records and value by style", styles, true, "records", kWideChart),
-             "The " + std::to_string(kChartTop) +
-                 " styles with the most records, the rest as \u201cother\u201d.");
+  // A collection without values has no value to chart.
+  const bool valued = std::any_of(catalogue.records.begin(), catalogue.records.end(),
+                                  [](const CatalogueRecord& record) { return record.money != 0; });
+  const char* styleTitle = valued ? "Records and value by style" : "Records by style";
+  html += Figure("chart wide", styleTitle,
+                 BarChart("styles", styleTitle, styles, valued, "records", kWideChart),
+                 "The " + std::to_string(kChartTop) +
+                     " styles with the most records, the rest as \u201cother\u201d" +
+                     (valued ? "." : "; no record has a value."));
   html += Figure("chart", "Records by decade", DecadeChart(GroupBy(catalogue, Grouping::kDecade)),
                  "Decades of the Release Year.");
   html += Figure("chart", "Records by format",

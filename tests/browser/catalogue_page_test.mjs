@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import os from 'node:os';
 import { pathToFileURL } from 'node:url';
+import { execFileSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
 
 const work = process.argv[2];
@@ -191,6 +192,25 @@ try {
     now = await shown(page);
     check(now.found === want.found && now.total === want.total,
       `${name}: ${field} "${text}": ${want.found} ${want.total} (page: ${now.found} ${now.total})`);
+    if (name === 'chinook') {
+      // Printed: A4 pages, every record, the header row on each page, no search form.
+      await search(page, 'any', '');
+      const pdf = path.join(work, 'chinook.pdf');
+      await page.pdf({ path: pdf, format: 'A4' });
+      const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+      const pages = text.split('\f').filter((p) => p.trim() !== '');
+      const headed = pages.filter((p) => /Record\s+Title\s+Artist\s+Release Year\s+Style\s+Format\s+Value/.test(p));
+      const firstTable = pages.findIndex((p) => /Record\s+Title\s+Artist/.test(p));
+      check(pages.length > 3 && headed.length === pages.length - firstTable,
+        `printed: the header row on each of the ${pages.length - firstTable} pages of the table (${headed.length})`);
+      // Short titles print on one line: every one of them is there.
+      const short = records.filter((r) => r.Title.length <= 12).map((r) => r.Title);
+      const missing = short.filter((t) => !text.includes(t));
+      check(short.length > 20 && missing.length === 0 && !/Search\s+any field/.test(text),
+        `printed: all ${short.length} short titles, no search form (missing: ${missing})`);
+      check(await page.evaluate(() => document.querySelectorAll('#records tbody:last-of-type tr:not(.spacer)').length) < records.length,
+        'printed: the window drawn again after printing');
+    }
     if (name === 'albums') {
       await search(page, 'any', '');
       await page.click('#records thead th:nth-child(1) button');

@@ -55,6 +55,8 @@ function start() {
     };
   });
 
+  source.remove();
+
   // The search's rule: an empty field never matches; an empty text matches every field that is
   // not; otherwise the text must occur in the field, whose blank fill counts as its end.
   function fieldMatches(row, c, text) {
@@ -194,11 +196,13 @@ function start() {
   window.addEventListener('resize', function () { rowHeight = 0; draw(true); });
   // A printed page holds every row on show, each as tall as its texts.
   window.addEventListener('beforeprint', function () {
+    plainHeaders(true);
     whole = true;
     table.classList.remove('windowed');
     draw(true);
   });
   window.addEventListener('afterprint', function () {
+    plainHeaders(false);
     whole = false;
     table.classList.add('windowed');
     rowHeight = 0;
@@ -241,13 +245,23 @@ function start() {
     show();
   }
 
-  headers.forEach(function (th, c) {
+  // Each header a button that sorts; printed, a header is its text (a page repeats the header
+  // row only when it holds no form control).
+  var buttons = headers.map(function (th, c) {
     var button = document.createElement('button');
     button.type = 'button';
-    while (th.firstChild) button.appendChild(th.firstChild);
+    button.textContent = th.textContent;
+    th.textContent = '';
     th.appendChild(button);
     button.addEventListener('click', function () { sortBy(c); });
+    return button;
   });
+  function plainHeaders(plain) {
+    headers.forEach(function (th, c) {
+      th.textContent = plain ? buttons[c].textContent : '';
+      if (!plain) th.appendChild(buttons[c]);
+    });
+  }
 
   function fromFragment() {
     var params = new URLSearchParams(location.hash.replace(/^#/, ''));
