@@ -113,9 +113,6 @@ std::string BarChart(std::string_view id, std::string_view title,
     svg += "</g>";
     y += kRow;
   }
-  if (groups.empty())
-    svg += "<text x=\"" + std::to_string(kLabel) + "\" y=\"" + std::to_string(kHead + 16) +
-           "\">No records.</text>";
   return svg + "</svg>";
 }
 
@@ -154,9 +151,19 @@ std::string DecadeChart(std::vector<CatalogueGroup> decades) {
                     : " text-anchor=\"middle\"") +
            ">" + Escaped(group.label) + "</text></g>";
   }
-  if (decades.empty())
-    svg += "<text x=\"20\" y=\"" + std::to_string(kBase - 20) + "\">No records.</text>";
   return svg + "</svg>";
+}
+
+// In place of a chart of nothing, or of the records with a blank field alone, a line that says so.
+std::string Nothing(std::string_view id, std::string_view title, int width,
+                    const std::vector<CatalogueGroup>& groups, std::string_view field) {
+  const std::string text =
+      groups.empty() ? std::string("No records.") : "No record has a " + std::string(field) + ".";
+  return ChartStart(id, title, width, 36, Escaped(text)) + "<text class=\"head\" x=\"0\" y=\"22\">" +
+         Escaped(text) + "</text></svg>";
+}
+bool NothingToChart(const std::vector<CatalogueGroup>& groups) {
+  return groups.empty() || (groups.size() == 1 && groups[0].label[0] == '(');
 }
 
 std::string Figure(std::string_view classes, std::string_view heading, const std::string& svg,
@@ -281,16 +288,25 @@ std::string CataloguePage(const Catalogue& catalogue, std::time_t when) {
                                   [](const CatalogueRecord& record) { return record.money != 0; });
   const char* styleTitle = valued ? "Records and value by style" : "Records by style";
   html += Figure("chart wide", styleTitle,
-                 BarChart("styles", styleTitle, styles, valued, "records", kWideChart),
+                 NothingToChart(styles)
+                     ? Nothing("styles", styleTitle, kWideChart, styles, "Style")
+                     : BarChart("styles", styleTitle, styles, valued, "records", kWideChart),
                  "The " + std::to_string(kChartTop) +
                      " styles with the most records, the rest as \u201cother\u201d" +
                      (valued ? "." : "; no record has a value."));
-  html += Figure("chart", "Records by decade", DecadeChart(GroupBy(catalogue, Grouping::kDecade)),
+  const std::vector<CatalogueGroup> decades = GroupBy(catalogue, Grouping::kDecade);
+  html += Figure("chart", "Records by decade",
+                 NothingToChart(decades)
+                     ? Nothing("decades", "Records by decade", kHalfChart, decades, "Release Year")
+                     : DecadeChart(decades),
                  "Decades of the Release Year.");
+  const std::vector<CatalogueGroup> formats =
+      Largest(GroupBy(catalogue, Grouping::kFormat), kChartTop);
   html += Figure("chart", "Records by format",
-                 BarChart("formats", "Records by format",
-                          Largest(GroupBy(catalogue, Grouping::kFormat), kChartTop), false,
-                          "format", kHalfChart),
+                 NothingToChart(formats)
+                     ? Nothing("formats", "Records by format", kHalfChart, formats, "Format")
+                     : BarChart("formats", "Records by format", formats, false, "format",
+                                kHalfChart),
                  "The " + std::to_string(kChartTop) +
                      " formats with the most records, the rest as \u201cother\u201d.");
   html += "</section>\n";

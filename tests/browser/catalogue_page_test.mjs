@@ -2,7 +2,7 @@
 // usage: node catalogue_page_test.mjs WORKDIR
 // WORKDIR holds, made by test_catalogue_page.sh: fixture.html and fixture.csv (the export of the
 // same data file as CSV), albums.html/albums.csv, chinook.html/chinook.csv, full.html (32,000
-// records). Writes catalogue-page.png and keystroke-ms.txt there.
+// records). Writes catalogue-page-albums.png, catalogue-page-chinook.png and keystroke-ms.txt there.
 import fs from 'node:fs';
 import path from 'node:path';
 import os from 'node:os';
@@ -211,13 +211,12 @@ try {
       check(await page.evaluate(() => document.querySelectorAll('#records tbody:last-of-type tr:not(.spacer)').length) < records.length,
         'printed: the window drawn again after printing');
     }
-    if (name === 'albums') {
-      await search(page, 'any', '');
-      await page.click('#records thead th:nth-child(1) button');
-      await page.setViewport({ width: 1280, height: 1600 });
-      await page.evaluate(() => window.scrollTo(0, 0));
-      await page.screenshot({ path: path.join(work, 'catalogue-page.png') });
-    }
+    // A screenshot of each, as the page opens, to look at.
+    await search(page, 'any', '');
+    await page.click('#records thead th:nth-child(1) button');
+    await page.setViewport({ width: 1280, height: 1600 });
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({ path: path.join(work, `catalogue-page-${name}.png`) });
     await page.close();
   }
 
