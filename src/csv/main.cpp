@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
 
   ExportOptions exportOptions;
   std::string exportFormat;
-  CLI::App* exportCommand = app.add_subcommand(
-      "export", "Writes a data file's records as CSV, JSON or a web page, in UTF-8.");
+  CLI::App* exportCommand =
+      app.add_subcommand("export", "Writes the records as CSV, JSON or a web page.");
   exportCommand->add_option("-o,--output", exportOptions.outPath, "Writes into OUT, not stdout.")
       ->option_text("OUT");
   exportCommand
