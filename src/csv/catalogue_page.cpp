@@ -22,14 +22,19 @@ std::string Escaped(std::string_view text) {
   return html;
 }
 
+bool StartsCharacter(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+std::size_t Characters(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), StartsCharacter));
+}
+
 // A label for a chart's row, cut to `room` characters with an ellipsis.
 std::string ChartLabel(std::string_view text, std::size_t room) {
-  std::size_t characters = 0, cut = text.size();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-    if (++characters == room) cut = i;
-  }
-  if (characters <= room) return Escaped(text);
+  if (Characters(text) <= room) return Escaped(text);
+  std::size_t characters = 0, cut = 0;
+  while (cut < text.size() && (!StartsCharacter(text[cut]) || ++characters < room)) ++cut;
   return Escaped(text.substr(0, cut)) + "\u2026";
 }
 
@@ -159,8 +164,8 @@ std::string Nothing(std::string_view id, std::string_view title, int width,
                     const std::vector<CatalogueGroup>& groups, std::string_view field) {
   const std::string text =
       groups.empty() ? std::string("No records.") : "No record has a " + std::string(field) + ".";
-  return ChartStart(id, title, width, 36, Escaped(text)) + "<text class=\"head\" x=\"0\" y=\"22\">" +
-         Escaped(text) + "</text></svg>";
+  return ChartStart(id, title, width, 36, Escaped(text)) +
+         "<text class=\"head\" x=\"0\" y=\"22\">" + Escaped(text) + "</text></svg>";
 }
 bool NothingToChart(const std::vector<CatalogueGroup>& groups) {
   return groups.empty() || (groups.size() == 1 && groups[0].label[0] == '(');
@@ -201,11 +206,18 @@ std::string DateText(std::time_t when) {
          std::to_string(date.tm_year + 1900);
 }
 
+// A figure of the summary; a long one in a smaller type, to fit its card.
 void SummaryItem(std::string& html, std::string_view term, const std::string& value,
                  std::string_view classes = "") {
   html += "<div";
   if (!classes.empty()) html += " class=\"" + std::string(classes) + "\"";
-  html += "><dt>" + std::string(term) + "</dt><dd>" + value + "</dd></div>";
+  html += "><dt>" + std::string(term) + "</dt><dd";
+  const std::size_t characters = Characters(value);
+  if (characters > 16)
+    html += " class=\"longer\"";
+  else if (characters > 10)
+    html += " class=\"long\"";
+  html += ">" + value + "</dd></div>";
 }
 
 }  // namespace
@@ -302,13 +314,13 @@ std::string CataloguePage(const Catalogue& catalogue, std::time_t when) {
                  "Decades of the Release Year.");
   const std::vector<CatalogueGroup> formats =
       Largest(GroupBy(catalogue, Grouping::kFormat), kChartTop);
-  html += Figure("chart", "Records by format",
-                 NothingToChart(formats)
-                     ? Nothing("formats", "Records by format", kHalfChart, formats, "Format")
-                     : BarChart("formats", "Records by format", formats, false, "format",
-                                kHalfChart),
-                 "The " + std::to_string(kChartTop) +
-                     " formats with the most records, the rest as \u201cother\u201d.");
+  html +=
+      Figure("chart", "Records by format",
+             NothingToChart(formats)
+                 ? Nothing("formats", "Records by format", kHalfChart, formats, "Format")
+                 : BarChart("formats", "Records by format", formats, false, "format", kHalfChart),
+             "The " + std::to_string(kChartTop) +
+                 " formats with the most records, the rest as \u201cother\u201d.");
   html += "</section>\n";
 
   html +=

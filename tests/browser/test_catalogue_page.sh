@@ -14,7 +14,8 @@ skip() {
 }
 command -v node >/dev/null || skip "node is not installed (package nodejs)"
 CHROMIUM=${CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
-[ -n "$CHROMIUM" ] || skip "chromium is not installed (package chromium; or set CHROMIUM)"
+[ -n "$CHROMIUM" ] && [ -x "$CHROMIUM" ] ||
+  skip "chromium is not installed (package chromium; or set CHROMIUM to the browser)"
 export CHROMIUM
 [ -d "$source_dir/tests/browser/node_modules/puppeteer-core" ] ||
   skip "puppeteer-core is not installed (scripts/build-deps runs npm ci in tests/browser)"
