@@ -9,6 +9,7 @@
 #include "csv/command_line.h"
 #include "csv/export_csv.h"
 #include "csv/import_csv.h"
+#include "csv/stats.h"
 #include "datafile/data_file.h"
 
 int main(int argc, char** argv) {
@@ -40,6 +41,24 @@ int main(int argc, char** argv) {
       ->option_text("SECONDS")
       ->check(CLI::NonNegativeNumber);
   exportCommand->add_option("DATAFILE", exportOptions.dataPath, defaultDataFile)->option_text(" ");
+
+  StatsOptions statsOptions;
+  CLI::App* statsCommand =
+      app.add_subcommand("stats", "Shows a data file's figures: a summary and a table.");
+  statsCommand
+      ->add_option_function<std::string>(
+          "--by", [&](const std::string& name) { statsOptions.by = *GroupingNamed(name); },
+          "Groups by style (default), decade, format or artist.")
+      ->option_text("GROUP")
+      ->check(CLI::Validator(
+          [](std::string& name) {
+            return GroupingNamed(name) ? std::string() : NotAGrouping(name);
+          },
+          ""));
+  statsCommand->add_option("--top", statsOptions.top, "Shows the N largest groups (default 12).")
+      ->option_text("N")
+      ->check(CLI::Range(std::size_t{1}, std::size_t{songbin::RecordCapacity}));
+  statsCommand->add_option("DATAFILE", statsOptions.dataPath, defaultDataFile)->option_text(" ");
 
   ImportOptions importOptions;
   std::string columnList;
@@ -100,6 +119,8 @@ int main(int argc, char** argv) {
   }
 
   if (exportCommand->parsed()) return ExportCsv(exportOptions, std::cout, std::cerr);
+  if (statsCommand->parsed())
+    return ShowStats(statsOptions, LookOfStandardOutput(), std::cout, std::cerr);
   if (!columnList.empty()) {
     std::string error;
     importOptions.columns = ParseColumnList(columnList, error);
