@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "csv/command_failure.h"
 #include "csv/text_convert.h"
 #include "platform/codepage.h"
-#include "platform/error.h"
 
 namespace songbin::csv {
 
@@ -199,18 +199,13 @@ std::string StatsText(const Catalogue& catalogue, const StatsOptions& options,
 
 int ShowStats(const StatsOptions& options, const TerminalLook& look, std::ostream& out,
               std::ostream& err) {
-  try {
+  return ReportingFailure(err, "", [&] {
     const std::string text = StatsText(LoadCatalogue(options.dataPath), options, look);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
     if (!out) throw std::runtime_error("writing standard output failed");
     return 0;
-  } catch (const SystemError& failure) {
-    err << "songbin-csv: " << failure.where() << ": " << ErrorMessage(failure.code()) << '\n';
-  } catch (const std::exception& failure) {
-    err << "songbin-csv: " << failure.what() << '\n';
-  }
-  return 1;
+  });
 }
 
 int OutputWidth(const char* columns, int terminalColumns) {
