@@ -56,6 +56,10 @@ std::vector<CatalogueGroup> GroupBy(const Catalogue& catalogue, Grouping groupin
 // The first `top` groups, and the rest, when there is any, as one group labelled "other".
 std::vector<CatalogueGroup> Largest(std::vector<CatalogueGroup> groups, std::size_t top);
 
+// Decades read best in the order of time: the first `top` groups of GroupBy's decades (the largest)
+// put from the earliest, the records without a year and "other" after them.
+void InTimeOrder(std::vector<CatalogueGroup>& groups, std::size_t top);
+
 // The money form the record browser shows, without its leading blanks: "$1,234.50".
 std::string MoneyShown(std::int64_t tenThousandths);
 

@@ -123,11 +123,7 @@ std::string BarChart(std::string_view id, std::string_view title,
 
 // Columns, one a decade in time order, the records without a year last.
 std::string DecadeChart(std::vector<CatalogueGroup> decades) {
-  std::stable_sort(decades.begin(), decades.end(), [](const auto& a, const auto& b) {
-    const bool aYear = a.label[0] != '(', bYear = b.label[0] != '(';
-    if (aYear != bYear) return aYear;
-    return a.label < b.label;
-  });
+  InTimeOrder(decades, decades.size());
   constexpr int kHeight = 260, kBase = 220, kTop = 24;
   constexpr int kWidth = kHalfChart;
   std::string svg =

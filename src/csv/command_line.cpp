@@ -9,7 +9,7 @@ namespace songbin::csv {
 
 namespace {
 
-constexpr std::array<std::string_view, 2> kCommands = {"import", "export"};
+constexpr std::array<std::string_view, 3> kCommands = {"import", "export", "stats"};
 
 std::size_t Distance(std::string_view a, std::string_view b) {
   std::vector<std::size_t> row(b.size() + 1);
@@ -34,7 +34,7 @@ std::optional<std::string> UnknownCommand(int argc, const char* const* argv) {
   if (first == "-h" || first == "--help" || first == "--version") return std::nullopt;
   if (!first.empty() && first[0] == '-')
     return "songbin-csv: unknown option \"" + std::string(first) +
-           "\" (a command comes first: import or export); see songbin-csv --help";
+           "\" (a command comes first: import, export or stats); see songbin-csv --help";
   if (first.empty()) return std::nullopt;
   std::string_view nearest;
   std::size_t best = 3;  // no suggestion for a word that is nothing like a command
@@ -44,7 +44,7 @@ std::optional<std::string> UnknownCommand(int argc, const char* const* argv) {
     if (distance < best) best = distance, nearest = command;
   }
   std::string message = "songbin-csv: unknown command \"" + std::string(first) + "\"";
-  message += nearest.empty() ? std::string(" (the commands are import and export)")
+  message += nearest.empty() ? std::string(" (the commands are import, export and stats)")
                              : " (did you mean \"" + std::string(nearest) + "\"?)";
   return message + "; see songbin-csv --help";
 }
@@ -59,7 +59,7 @@ std::string UsageMessage(std::string_view kind, std::string_view text) {
         (!first.empty() && first[0] == '-' ? "unknown option \"" : "unexpected argument \"") +
         std::string(first) + "\"";
   } else if (kind == "RequiredError" && text.find("subcommand") != std::string_view::npos) {
-    message += "a command is required: import or export";
+    message += "a command is required: import, export or stats";
   } else {
     std::string what(text);
     if (!what.empty() && what[0] >= 'A' && what[0] <= 'Z' && what.size() > 1 && what[1] >= 'a' &&

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "csv/catalogue_page.h"
+#include "csv/command_failure.h"
 #include "csv/file_image.h"
-#include "platform/error.h"
 
 namespace songbin::csv {
 
@@ -95,7 +95,7 @@ std::string CatalogueJson(const Catalogue& catalogue) {
 }
 
 int ExportRecords(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-  try {
+  return ReportingFailure(err, "", [&] {
     const Catalogue catalogue = LoadCatalogue(options.dataPath);
     const ExportFormat format = options.format.value_or(FormatOfName(options.outPath));
     const std::string text =
@@ -114,12 +114,7 @@ int ExportRecords(const ExportOptions& options, std::ostream& out, std::ostream&
       HeldFile(options.outPath, HeldFile::Purpose::kReplacing, options.waitSeconds).Replace(text);
     }
     return 0;
-  } catch (const SystemError& failure) {
-    err << "songbin-csv: " << failure.where() << ": " << ErrorMessage(failure.code()) << '\n';
-  } catch (const std::exception& failure) {
-    err << "songbin-csv: " << failure.what() << '\n';
-  }
-  return 1;
+  });
 }
 
 }  // namespace songbin::csv

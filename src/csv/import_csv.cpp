@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "csv/command_failure.h"
 #include "csv/csv_reader.h"
 #include "csv/decode_text.h"
 #include "csv/file_image.h"
@@ -355,15 +356,7 @@ int Import::Run() {
 }  // namespace
 
 int ImportCsv(const ImportOptions& options, std::ostream& err) {
-  try {
-    return Import(options, err).Run();
-  } catch (const SystemError& failure) {
-    err << "songbin-csv: " << failure.where() << ": " << ErrorMessage(failure.code())
-        << "; nothing written\n";
-  } catch (const std::exception& failure) {
-    err << "songbin-csv: " << failure.what() << "; nothing written\n";
-  }
-  return 1;
+  return ReportingFailure(err, "; nothing written", [&] { return Import(options, err).Run(); });
 }
 
 }  // namespace songbin::csv

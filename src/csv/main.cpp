@@ -11,6 +11,7 @@
 #include "csv/command_line.h"
 #include "csv/export_records.h"
 #include "csv/import_csv.h"
+#include "csv/stats.h"
 #include "datafile/data_file.h"
 
 namespace {
@@ -62,6 +63,24 @@ int main(int argc, char** argv) {
       ->option_text("SECONDS")
       ->check(CLI::NonNegativeNumber);
   exportCommand->add_option("DATAFILE", exportOptions.dataPath, defaultDataFile)->option_text(" ");
+
+  StatsOptions statsOptions;
+  CLI::App* statsCommand =
+      app.add_subcommand("stats", "Shows a data file's figures: a summary and a table.");
+  statsCommand
+      ->add_option_function<std::string>(
+          "--by", [&](const std::string& name) { statsOptions.by = *GroupingNamed(name); },
+          "Groups by style (default), decade, format or artist.")
+      ->option_text("GROUP")
+      ->check(CLI::Validator(
+          [](std::string& name) {
+            return GroupingNamed(name) ? std::string() : NotAGrouping(name);
+          },
+          ""));
+  statsCommand->add_option("--top", statsOptions.top, "Shows the N largest groups (default 12).")
+      ->option_text("N")
+      ->check(CLI::Range(std::size_t{1}, std::size_t{songbin::RecordCapacity}));
+  statsCommand->add_option("DATAFILE", statsOptions.dataPath, defaultDataFile)->option_text(" ");
 
   ImportOptions importOptions;
   std::string columnList;
@@ -126,6 +145,8 @@ int main(int argc, char** argv) {
     exportOptions.now = PageDate();
     return ExportRecords(exportOptions, std::cout, std::cerr);
   }
+  if (statsCommand->parsed())
+    return ShowStats(statsOptions, LookOfStandardOutput(), std::cout, std::cerr);
   if (!columnList.empty()) {
     std::string error;
     importOptions.columns = ParseColumnList(columnList, error);

@@ -1,0 +1,26 @@
+#pragma once
+// The one line a songbin-csv command writes about the failure that ended it.
+#include <exception>
+#include <ostream>
+#include <string_view>
+
+#include "platform/error.h"
+
+namespace songbin::csv {
+
+// Runs `work` and gives its exit status; a failure it throws is written to `err` as one line,
+// "songbin-csv: where: message" and `tail`, and the status is then 1.
+template <class Work>
+int ReportingFailure(std::ostream& err, std::string_view tail, Work&& work) {
+  try {
+    return work();
+  } catch (const SystemError& failure) {
+    err << "songbin-csv: " << failure.where() << ": " << ErrorMessage(failure.code()) << tail
+        << '\n';
+  } catch (const std::exception& failure) {
+    err << "songbin-csv: " << failure.what() << tail << '\n';
+  }
+  return 1;
+}
+
+}  // namespace songbin::csv
