@@ -19,9 +19,11 @@ run: build
 	./build/songbin
 
 test: build
+	@scripts/build-deps --tests
 	ctest --preset default
 
-debug-test: deps
+debug-test:
+	@scripts/build-deps --tests
 	@test -f build-debug/CMakeCache.txt || cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug

@@ -154,6 +154,16 @@ void InTimeOrder(std::vector<CatalogueGroup>& groups, std::size_t top) {
   });
 }
 
+std::string CountText(std::int64_t count) {
+  const std::string digits = std::to_string(count < 0 ? -count : count);
+  std::string text = count < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
 std::string MoneyShown(std::int64_t tenThousandths) {
   const std::string text = MoneyTextOfUnits(tenThousandths);
   return text.substr(std::min(text.find_first_not_of(' '), text.size()));

@@ -60,6 +60,9 @@ std::vector<CatalogueGroup> Largest(std::vector<CatalogueGroup> groups, std::siz
 // put from the earliest, the records without a year and "other" after them.
 void InTimeOrder(std::vector<CatalogueGroup>& groups, std::size_t top);
 
+// A count with thousands separators: 32,000.
+std::string CountText(std::int64_t count);
+
 // The money form the record browser shows, without its leading blanks: "$1,234.50".
 std::string MoneyShown(std::int64_t tenThousandths);
 

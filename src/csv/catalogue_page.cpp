@@ -242,16 +242,6 @@ void AppendHtmlEscaped(std::string& html, std::string_view text) {
   }
 }
 
-std::string CountText(std::int64_t count) {
-  const std::string digits = std::to_string(count < 0 ? -count : count);
-  std::string text = count < 0 ? "-" : "";
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
-  return text;
-}
-
 std::string CataloguePage(const Catalogue& catalogue, std::time_t when) {
   const std::string name = std::filesystem::path(catalogue.dataPath).filename().string();
   const std::string date = DateText(when);

@@ -18,7 +18,4 @@ std::string CataloguePage(const Catalogue& catalogue, std::time_t when);
 // Text for HTML content and attribute values: & < > " ' as character references.
 void AppendHtmlEscaped(std::string& html, std::string_view text);
 
-// A count with thousands separators: 32,000.
-std::string CountText(std::int64_t count);
-
 }  // namespace songbin::csv

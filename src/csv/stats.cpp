@@ -32,18 +32,8 @@ constexpr std::string_view kPartBlocks[] = {"\u258F", "\u258E", "\u258D", "\u258
                                             "\u258B", "\u258A", "\u2589"};
 constexpr char32_t kNullSymbol = 0x2400;  // how a field shows byte 0
 
-std::string GroupedDigits(std::int64_t n) {
-  const std::string digits = std::to_string(n < 0 ? -n : n);
-  std::string grouped = n < 0 ? "-" : "";
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
-}
-
 std::string Counted(std::int64_t n, std::string_view one, std::string_view many) {
-  return GroupedDigits(n) + " " + std::string(n == 1 ? one : many);
+  return CountText(n) + " " + std::string(n == 1 ? one : many);
 }
 
 // The characters of a label, each one column: the text as it will be shown.
@@ -106,7 +96,7 @@ std::string Table(std::vector<CatalogueGroup> groups, Grouping grouping, const T
   std::size_t labelWidth = header.size();
   std::int32_t largest = 0;
   for (const CatalogueGroup& group : groups) {
-    counts.push_back(GroupedDigits(group.records));
+    counts.push_back(CountText(group.records));
     values.push_back(MoneyShown(group.money));
     countWidth = std::max(countWidth, counts.back().size());
     valueWidth = std::max(valueWidth, values.back().size());
