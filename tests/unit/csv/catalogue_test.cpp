@@ -52,14 +52,13 @@ TEST(Catalogue, TheYearIsTheFirstFourDigitYearOfTheReleaseYear) {
 
 // The summary's total is the running total a search that matches every record ends with.
 TEST(Catalogue, TheTotalIsTheBrowsersRunningTotal) {
-  const char* values[] = {
-      "12.50",   " 7",      "-3.25",   "1E3",      "abc",
-      "9999999", "0.00005", "0.00015", "1,299.00", std::string(60, '9').c_str()};
+  const std::string values[] = {"12.50",   " 7",      "-3.25",   "1E3",      "abc",
+                                "9999999", "0.00005", "0.00015", "1,299.00", std::string(60, '9')};
   std::string bytes;
-  for (const char* value : values) bytes += RecordBytes("T", "", "", "", "", value);
+  for (const std::string& value : values) bytes += RecordBytes("T", "", "", "", "", value);
   MoneyTotal = 0;
   WholeTotal = 0;
-  for (const char* value : values) AddToTotals(value);
+  for (const std::string& value : values) AddToTotals(value);
   const CatalogueSummary summary = Summarise(Of(bytes));
   EXPECT_EQ(summary.money, MoneyTotal);
   const std::string shown = MoneyTotalText();
