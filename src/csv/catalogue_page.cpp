@@ -170,7 +170,18 @@ bool NothingToChart(const std::vector<CatalogueGroup>& groups) {
 std::string Figure(std::string_view classes, std::string_view heading, const std::string& svg,
                    std::string_view caption) {
   return "<figure class=\"" + std::string(classes) + "\"><h3>" + Escaped(heading) + "</h3>" + svg +
-         "<figcaption>" + Escaped(caption) + "</figcaption></figure>\n";
+         (caption.empty() ? "" : "<figcaption>" + Escaped(caption) + "</figcaption>") +
+         "</figure>\n";
+}
+
+// A chart in its figure, with its caption; or, with nothing to chart, the line that says so.
+template <class Draw>
+std::string ChartFigure(std::string_view classes, std::string_view id, std::string_view title,
+                        int width, const std::vector<CatalogueGroup>& groups,
+                        std::string_view field, Draw draw, std::string_view caption) {
+  if (NothingToChart(groups))
+    return Figure(classes, title, Nothing(id, title, width, groups, field), "");
+  return Figure(classes, title, draw(), caption);
 }
 
 // The upper-casing the search uses, as pairs of characters, for the script.
@@ -285,28 +296,25 @@ std::string CataloguePage(const Catalogue& catalogue, std::time_t when) {
   const bool valued = std::any_of(catalogue.records.begin(), catalogue.records.end(),
                                   [](const CatalogueRecord& record) { return record.money != 0; });
   const char* styleTitle = valued ? "Records and value by style" : "Records by style";
-  html += Figure("chart wide", styleTitle,
-                 NothingToChart(styles)
-                     ? Nothing("styles", styleTitle, kWideChart, styles, "Style")
-                     : BarChart("styles", styleTitle, styles, valued, "records", kWideChart),
-                 "The " + std::to_string(kChartTop) +
-                     " styles with the most records, the rest as \u201cother\u201d" +
-                     (valued ? "." : "; no record has a value."));
+  html += ChartFigure(
+      "chart wide", "styles", styleTitle, kWideChart, styles, "Style",
+      [&] { return BarChart("styles", styleTitle, styles, valued, "records", kWideChart); },
+      "The " + std::to_string(kChartTop) +
+          " styles with the most records, the rest as \u201cother\u201d" +
+          (valued ? "." : "; no record has a value."));
   const std::vector<CatalogueGroup> decades = GroupBy(catalogue, Grouping::kDecade);
-  html += Figure("chart", "Records by decade",
-                 NothingToChart(decades)
-                     ? Nothing("decades", "Records by decade", kHalfChart, decades, "Release Year")
-                     : DecadeChart(decades),
-                 "Decades of the Release Year.");
+  html += ChartFigure(
+      "chart", "decades", "Records by decade", kHalfChart, decades, "Release Year",
+      [&] { return DecadeChart(decades); }, "Decades of the Release Year.");
   const std::vector<CatalogueGroup> formats =
       Largest(GroupBy(catalogue, Grouping::kFormat), kChartTop);
-  html +=
-      Figure("chart", "Records by format",
-             NothingToChart(formats)
-                 ? Nothing("formats", "Records by format", kHalfChart, formats, "Format")
-                 : BarChart("formats", "Records by format", formats, false, "format", kHalfChart),
-             "The " + std::to_string(kChartTop) +
-                 " formats with the most records, the rest as \u201cother\u201d.");
+  html += ChartFigure(
+      "chart", "formats", "Records by format", kHalfChart, formats, "Format",
+      [&] {
+        return BarChart("formats", "Records by format", formats, false, "format", kHalfChart);
+      },
+      "The " + std::to_string(kChartTop) +
+          " formats with the most records, the rest as \u201cother\u201d.");
   html += "</section>\n";
 
   html +=
