@@ -143,17 +143,6 @@ std::vector<CatalogueGroup> Largest(std::vector<CatalogueGroup> groups, std::siz
   return groups;
 }
 
-void InTimeOrder(std::vector<CatalogueGroup>& groups, std::size_t top) {
-  const auto dated = [](const CatalogueGroup& group) {
-    return group.label.size() == 5 && group.label[0] >= '0' && group.label[0] <= '9';
-  };
-  const auto end = groups.begin() + static_cast<std::ptrdiff_t>(std::min(top, groups.size()));
-  std::stable_sort(groups.begin(), end, [&](const CatalogueGroup& a, const CatalogueGroup& b) {
-    if (dated(a) != dated(b)) return dated(a);
-    return dated(a) && a.label < b.label;
-  });
-}
-
 std::string CountText(std::int64_t count) {
   const std::string digits = std::to_string(count < 0 ? -count : count);
   std::string text = count < 0 ? "-" : "";

@@ -56,10 +56,6 @@ std::vector<CatalogueGroup> GroupBy(const Catalogue& catalogue, Grouping groupin
 // The first `top` groups, and the rest, when there is any, as one group labelled "other".
 std::vector<CatalogueGroup> Largest(std::vector<CatalogueGroup> groups, std::size_t top);
 
-// Decades read best in the order of time: the first `top` groups of GroupBy's decades (the largest)
-// put from the earliest, the records without a year and "other" after them.
-void InTimeOrder(std::vector<CatalogueGroup>& groups, std::size_t top);
-
 // A count with thousands separators: 32,000.
 std::string CountText(std::int64_t count);
 

@@ -123,7 +123,11 @@ std::string BarChart(std::string_view id, std::string_view title,
 
 // Columns, one a decade in time order, the records without a year last.
 std::string DecadeChart(std::vector<CatalogueGroup> decades) {
-  InTimeOrder(decades, decades.size());
+  const auto dated = [](const CatalogueGroup& group) { return group.label[0] != '('; };
+  std::stable_sort(decades.begin(), decades.end(), [&](const auto& a, const auto& b) {
+    if (dated(a) != dated(b)) return dated(a);
+    return dated(a) && a.label < b.label;
+  });
   constexpr int kHeight = 260, kBase = 220, kTop = 24;
   constexpr int kWidth = kHalfChart;
   std::string svg =

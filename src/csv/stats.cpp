@@ -170,7 +170,6 @@ std::string StatsText(const Catalogue& catalogue, const StatsOptions& options,
   std::string text = SummaryLines(catalogue, Summarise(catalogue));
   if (catalogue.records.empty()) return text;
   std::vector<CatalogueGroup> groups = Largest(GroupBy(catalogue, options.by), options.top);
-  if (options.by == Grouping::kDecade) InTimeOrder(groups, options.top);
   return text + "\n" + Table(std::move(groups), options.by, look);
 }
 

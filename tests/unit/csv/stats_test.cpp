@@ -83,7 +83,7 @@ TEST(Stats, WithoutUtf8BarsAreHashesAndTextIsAscii) {
                 std::string(3, '#') + "\n");
 }
 
-TEST(Stats, DecadesChosenByCountAndShownInTheOrderOfTime) {
+TEST(Stats, DecadesAreSortedByCountAsEveryGroupingIs) {
   const auto labels = [](const std::string& text) {
     std::vector<std::string> found;
     for (const std::string& line : TableLines(text))
@@ -92,10 +92,10 @@ TEST(Stats, DecadesChosenByCountAndShownInTheOrderOfTime) {
   };
   const TerminalLook look{.width = 60, .utf8 = true};
   EXPECT_EQ(labels(Stats(SmallCollection(), {.by = Grouping::kDecade}, look)),
-            (std::vector<std::string>{"Decade", "1950s", "1960s", "1970s", "1990s", "(no year)"}));
+            (std::vector<std::string>{"Decade", "1970s", "1950s", "1960s", "1990s", "(no year)"}));
   // The three largest: 1970s with two records, then the most money among the rest.
   const std::string top = Stats(SmallCollection(), {.by = Grouping::kDecade, .top = 3}, look);
-  EXPECT_EQ(labels(top), (std::vector<std::string>{"Decade", "1950s", "1960s", "1970s", "other"}));
+  EXPECT_EQ(labels(top), (std::vector<std::string>{"Decade", "1970s", "1950s", "1960s", "other"}));
   EXPECT_NE(top.find("\nother         2   $3.00  "), std::string::npos) << top;
 }
 
