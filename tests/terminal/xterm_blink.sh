@@ -1,7 +1,7 @@
 # Blinking text blinks in xterm: after a search's last match, "Press Any Key to return to main
-# menu..." (blinking black on light grey, row 25) is shown in one of two screenshots taken half a
-# blink period apart, in each of ten searches (five with TERM=xterm-256color, five with xterm), and
-# the text does blink. The blink period is set to 800 ms so that half of it is known. Skipped,
+# menu..." (blinking black on light grey, row 25) shows in a screenshot and then goes dark in one
+# taken within the next two blink periods, in ten searches (five with TERM=xterm-256color, five
+# with xterm). The blink period is set to 800 ms so that half of it is known. Skipped,
 # with a line that says why, where Xvfb, xterm, xwd or xdotool is missing or no X server can be
 # started.
 #   xterm_blink.sh path/to/songbin path/to/xwd_colour
@@ -19,7 +19,6 @@ prompt_shown() {
 }
 
 trials=0
-dark=0
 for TERM_NAME in xterm-256color xterm; do
   start_xterm "$TERM_NAME"
   press Return
@@ -30,18 +29,26 @@ for TERM_NAME in xterm-256color xterm; do
     press Return
     press Return # every record: the one match
     press n
+    # The prompt shows (within 5 s: a build under the sanitizers is slow to get there), then goes
+    # dark within two blink periods. The shots are not evenly spaced, so that they cannot keep
+    # step with the blink.
     shown=0
-    for shot in 1 2; do
+    for _ in $(seq 50); do
       shoot
-      if prompt_shown; then shown=$((shown + 1)); else dark=$((dark + 1)); fi
-      [ "$shot" = 1 ] && sleep 0.4
+      if prompt_shown; then shown=1; break; fi
+      sleep 0.1
     done
     trials=$((trials + 1))
-    [ "$shown" -ge 1 ] ||
-      fail "$TERM_NAME, search $trials: the blinking prompt is dark in both screenshots"
+    [ "$shown" = 1 ] || fail "$TERM_NAME, search $trials: the blinking prompt never showed"
+    went_dark=0
+    for pause in 0.13 0.21 0.17 0.29 0.11 0.23 0.19 0.31; do
+      sleep "$pause"
+      shoot
+      if ! prompt_shown; then went_dark=1; break; fi
+    done
+    [ "$went_dark" = 1 ] || fail "$TERM_NAME, search $trials: the prompt showed but never went dark"
     press space # back to the main menu
   done
   stop_xterm
 done
-[ "$dark" -ge 1 ] || fail "the prompt never blinked: it showed in all $((2 * trials)) screenshots"
-echo "blinking text in xterm: ok ($trials searches, $dark of $((2 * trials)) screenshots dark)"
+echo "blinking text in xterm: ok ($trials searches, each prompt shown and then dark)"
