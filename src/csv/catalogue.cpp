@@ -118,7 +118,7 @@ std::vector<CatalogueGroup> GroupBy(const Catalogue& catalogue, Grouping groupin
     }
     if (key.empty()) label = grouping == Grouping::kDecade ? "(no year)" : "(none)";
     const auto [at, added] = index.try_emplace(key, groups.size());
-    if (added) groups.push_back({label, 0, 0});
+    if (added) groups.push_back({label, 0, 0, key.empty()});
     CatalogueGroup& group = groups[at->second];
     ++group.records;
     group.money = AddMoney(group.money, record.money);
@@ -133,7 +133,7 @@ std::vector<CatalogueGroup> GroupBy(const Catalogue& catalogue, Grouping groupin
 
 std::vector<CatalogueGroup> Largest(std::vector<CatalogueGroup> groups, std::size_t top) {
   if (groups.size() <= top) return groups;
-  CatalogueGroup other{"other", 0, 0};
+  CatalogueGroup other{"other", 0, 0, false};
   for (std::size_t i = top; i < groups.size(); ++i) {
     other.records += groups[i].records;
     other.money = AddMoney(other.money, groups[i].money);

@@ -48,6 +48,7 @@ struct CatalogueGroup {
   std::string label;  // the text as first seen, "1960s", or "(none)" for a blank field
   std::int32_t records = 0;
   std::int64_t money = 0;
+  bool blank = false;  // the records whose field is blank (for decades: that have no year)
 };
 
 // The groups of records by the field's text (without regard to case or blanks at the ends), or

@@ -123,10 +123,9 @@ std::string BarChart(std::string_view id, std::string_view title,
 
 // Columns, one a decade in time order, the records without a year last.
 std::string DecadeChart(std::vector<CatalogueGroup> decades) {
-  const auto dated = [](const CatalogueGroup& group) { return group.label[0] != '('; };
-  std::stable_sort(decades.begin(), decades.end(), [&](const auto& a, const auto& b) {
-    if (dated(a) != dated(b)) return dated(a);
-    return dated(a) && a.label < b.label;
+  std::stable_sort(decades.begin(), decades.end(), [](const auto& a, const auto& b) {
+    if (a.blank != b.blank) return b.blank;
+    return !a.blank && a.label < b.label;
   });
   constexpr int kHeight = 260, kBase = 220, kTop = 24;
   constexpr int kWidth = kHalfChart;
@@ -168,7 +167,7 @@ std::string Nothing(std::string_view id, std::string_view title, int width,
          "<text class=\"head\" x=\"0\" y=\"22\">" + Escaped(text) + "</text></svg>";
 }
 bool NothingToChart(const std::vector<CatalogueGroup>& groups) {
-  return groups.empty() || (groups.size() == 1 && groups[0].label[0] == '(');
+  return groups.empty() || (groups.size() == 1 && groups[0].blank);
 }
 
 std::string Figure(std::string_view classes, std::string_view heading, const std::string& svg,

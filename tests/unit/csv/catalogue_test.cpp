@@ -165,6 +165,20 @@ TEST(CataloguePage, TextFromTheDataFileIsEscapedAndThePageNeedsNothingBesideIt) 
   EXPECT_NE(page.find("<tr data-m=\"249900\" data-y=\"1959\"><td>2</td>"), std::string::npos);
 }
 
+// A chart of nothing is one line; a style whose name is in brackets is a style like any other.
+TEST(CataloguePage, OnlyABlankFieldMakesAChartOfNothing) {
+  const std::string blank = CataloguePage(Of(RecordBytes("A", "", "1969")), 1798070400);
+  EXPECT_NE(blank.find("No record has a Style."), std::string::npos);
+  EXPECT_NE(blank.find("No record has a Format."), std::string::npos);
+  EXPECT_EQ(blank.find("No record has a Release Year."), std::string::npos);
+  const std::string bracketed =
+      CataloguePage(Of(RecordBytes("A", "", "", "(Live)", "(Promo)")), 1798070400);
+  EXPECT_EQ(bracketed.find("No record has a Style."), std::string::npos);
+  EXPECT_EQ(bracketed.find("No record has a Format."), std::string::npos);
+  EXPECT_NE(bracketed.find("(Live): 1 record"), std::string::npos);
+  EXPECT_NE(bracketed.find("No record has a Release Year."), std::string::npos);
+}
+
 TEST(CataloguePage, CountsHaveThousandsSeparators) {
   const std::pair<std::int64_t, const char*> cases[] = {
       {0, "0"}, {999, "999"}, {1000, "1,000"}, {32000, "32,000"}, {-1234567, "-1,234,567"}};
