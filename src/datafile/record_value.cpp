@@ -1,9 +1,9 @@
 // The number a Value text reads as.
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 #include "datafile/data_file.h"
+#include "platform/numbers.h"
 
 namespace songbin {
 
@@ -13,14 +13,6 @@ bool Skipped(char ch) {
 }
 bool IsDigit(char ch) {
   return ch >= '0' && ch <= '9';
-}
-std::int64_t Saturated(long double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<long double>(std::numeric_limits<std::int64_t>::max()))
-    return std::numeric_limits<std::int64_t>::max();
-  if (value <= static_cast<long double>(std::numeric_limits<std::int64_t>::min()))
-    return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(value);
 }
 }  // namespace
 
@@ -63,11 +55,12 @@ double RecordValue(std::string_view text) {
 }
 
 std::int64_t MoneyUnits(std::string_view valueText) {
-  return Saturated(std::nearbyint(static_cast<long double>(RecordValue(valueText)) * 10000));
+  return Saturated<std::int64_t>(
+      std::nearbyint(static_cast<long double>(RecordValue(valueText)) * 10000));
 }
 
 std::int64_t AddMoney(std::int64_t total, std::int64_t units) {
-  return Saturated(static_cast<long double>(total) + static_cast<long double>(units));
+  return Saturated<std::int64_t>(static_cast<long double>(total) + static_cast<long double>(units));
 }
 
 }  // namespace songbin

@@ -1,6 +1,8 @@
 #pragma once
 // Number texts as the screen and the printer write them, and rounding to whole numbers.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace songbin {
@@ -21,6 +23,17 @@ int CentredColumn(int length);
 std::string NumberText(std::int64_t value);
 std::string NumberText(float value);
 std::string NumberText(double value);
+
+// `value` as a T, or the nearest T holds when it is beyond T's range; 0 when it is no number.
+template <typename T>
+T Saturated(long double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<long double>(std::numeric_limits<T>::max()))
+    return std::numeric_limits<T>::max();
+  if (value <= static_cast<long double>(std::numeric_limits<T>::min()))
+    return std::numeric_limits<T>::min();
+  return static_cast<T>(value);
+}
 
 // Rounds to the nearest single-precision value (how a running single-precision sum is kept).
 inline float ToSingle(double value) {

@@ -2,7 +2,6 @@
 #include "records/record_browser.h"
 
 #include <cmath>
-#include <limits>
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
@@ -141,16 +140,6 @@ BrowserOutcome Edit() {
   if (DialogAnswer == "N") return BrowserOutcome::kEditDeclined;
   if (!SaveEditedRecord()) return ChangedMeanwhile(BrowserOutcome::kEditDeclined);
   return BrowserOutcome::kEditSaved;
-}
-
-template <typename T>
-T Saturated(long double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<long double>(std::numeric_limits<T>::max()))
-    return std::numeric_limits<T>::max();
-  if (value <= static_cast<long double>(std::numeric_limits<T>::min()))
-    return std::numeric_limits<T>::min();
-  return static_cast<T>(value);
 }
 
 }  // namespace
