@@ -66,7 +66,7 @@ void BM_CataloguePageExport(benchmark::State& state) {
   csv::ExportOptions options;
   options.dataPath = files.Path("MUSIC1.DAT");
   options.outPath = files.Path("catalogue.html");
-  options.now = 1798070400;
+  options.date = csv::PageDate{1798070400, true};
   for (auto _ : state) {
     std::ostringstream out, err;
     if (csv::ExportRecords(options, out, err) != 0) state.SkipWithError(err.str().c_str());
@@ -81,7 +81,7 @@ void BM_CataloguePageOnly(benchmark::State& state) {
   FullCollection files;
   if (!files.ok()) state.SkipWithError("the data file was not made");
   const csv::Catalogue catalogue = csv::LoadCatalogue(files.Path("MUSIC1.DAT"));
-  for (auto _ : state) benchmark::DoNotOptimize(csv::CataloguePage(catalogue, 1798070400));
+  for (auto _ : state) benchmark::DoNotOptimize(csv::CataloguePage(catalogue, {1798070400, true}));
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_CataloguePageOnly)->Unit(benchmark::kMillisecond);

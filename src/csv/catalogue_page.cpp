@@ -203,17 +203,17 @@ std::string UpperCaseJson() {
   return json + "}";
 }
 
-std::string DateText(std::time_t when) {
+std::string DateText(PageDate date) {
   static constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
                                             "May",       "June",     "July",     "August",
                                             "September", "October",  "November", "December"};
-  std::tm date{};
-  if (std::getenv("SOURCE_DATE_EPOCH"))
-    gmtime_r(&when, &date);
+  std::tm day{};
+  if (date.utc)
+    gmtime_r(&date.when, &day);
   else
-    localtime_r(&when, &date);
-  return std::to_string(date.tm_mday) + " " + kMonths[date.tm_mon] + " " +
-         std::to_string(date.tm_year + 1900);
+    localtime_r(&date.when, &day);
+  return std::to_string(day.tm_mday) + " " + kMonths[day.tm_mon] + " " +
+         std::to_string(day.tm_year + 1900);
 }
 
 // A figure of the summary; a long one in a smaller type, to fit its card.
@@ -256,9 +256,19 @@ void AppendHtmlEscaped(std::string& html, std::string_view text) {
   }
 }
 
-std::string CataloguePage(const Catalogue& catalogue, std::time_t when) {
+PageDate PageDateNow() {
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (end != epoch && *end == '\0' && seconds > 0)
+      return {static_cast<std::time_t>(seconds), true};
+  }
+  return {std::time(nullptr), false};
+}
+
+std::string CataloguePage(const Catalogue& catalogue, PageDate pageDate) {
   const std::string name = std::filesystem::path(catalogue.dataPath).filename().string();
-  const std::string date = DateText(when);
+  const std::string date = DateText(pageDate);
   const CatalogueSummary summary = Summarise(catalogue);
   std::string html;
   html.reserve(4096 + catalogue.records.size() * 330);

@@ -11,9 +11,17 @@
 
 namespace songbin::csv {
 
-// The page for `catalogue`, dated by `when` (local time; UTC when SOURCE_DATE_EPOCH is set, as
-// for a reproducible build).
-std::string CataloguePage(const Catalogue& catalogue, std::time_t when);
+// The date a page gives, and whether it is read as UTC rather than local time.
+struct PageDate {
+  std::time_t when = 0;
+  bool utc = false;
+};
+// Now, local time; or SOURCE_DATE_EPOCH's date in UTC when it is set, so that a page made again
+// from the same file is the same byte for byte.
+PageDate PageDateNow();
+
+// The page for `catalogue`, dated `date`.
+std::string CataloguePage(const Catalogue& catalogue, PageDate date);
 
 // Text for HTML content and attribute values: & < > " ' as character references.
 void AppendHtmlEscaped(std::string& html, std::string_view text);

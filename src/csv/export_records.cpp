@@ -98,11 +98,10 @@ int ExportRecords(const ExportOptions& options, std::ostream& out, std::ostream&
   return ReportingFailure(err, "", [&] {
     const Catalogue catalogue = LoadCatalogue(options.dataPath);
     const ExportFormat format = options.format.value_or(FormatOfName(options.outPath));
-    const std::string text =
-        format == ExportFormat::kHtml
-            ? CataloguePage(catalogue, options.now ? options.now : std::time(nullptr))
-        : format == ExportFormat::kJson ? CatalogueJson(catalogue)
-                                        : CatalogueCsv(catalogue);
+    const std::string text = format == ExportFormat::kHtml
+                                 ? CataloguePage(catalogue, options.date.value_or(PageDateNow()))
+                             : format == ExportFormat::kJson ? CatalogueJson(catalogue)
+                                                             : CatalogueCsv(catalogue);
     if (options.outPath.empty()) {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
       out.flush();

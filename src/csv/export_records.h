@@ -1,13 +1,13 @@
 #pragma once
 // songbin-csv export: every record of a data file that is not removed, in record order, as CSV,
 // as JSON, or as a web page of the catalogue; all in UTF-8.
-#include <ctime>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "csv/catalogue.h"
+#include "csv/catalogue_page.h"
 #include "datafile/data_file.h"
 
 namespace songbin::csv {
@@ -19,7 +19,7 @@ struct ExportOptions {
   std::string outPath;     // empty: standard output
   double waitSeconds = 0;  // how long to wait for an output file another program has
   std::optional<ExportFormat> format = std::nullopt;  // none: from the output's extension, else CSV
-  std::time_t now = 0;                                // the date the page gives (0: the clock's)
+  std::optional<PageDate> date = std::nullopt;        // the page's date (none: PageDateNow())
 };
 
 // "csv", "html" or "json".

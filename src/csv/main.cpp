@@ -1,8 +1,6 @@
 // songbin-csv: a SONGBIN collection in from a CSV file and out to one, without a terminal.
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -13,21 +11,6 @@
 #include "csv/import_csv.h"
 #include "csv/stats.h"
 #include "datafile/data_file.h"
-
-namespace {
-
-// The date a page gives: now, or SOURCE_DATE_EPOCH's when it is set, for a page that is the same
-// byte for byte when made again.
-std::time_t PageDate() {
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-    char* end = nullptr;
-    const long long seconds = std::strtoll(epoch, &end, 10);
-    if (end != epoch && *end == '\0' && seconds > 0) return static_cast<std::time_t>(seconds);
-  }
-  return std::time(nullptr);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::string defaultDataFile = std::string("Default ") + songbin::kDefaultDataFile + ".";
@@ -142,7 +125,6 @@ int main(int argc, char** argv) {
 
   if (exportCommand->parsed()) {
     exportOptions.format = FormatNamed(exportFormat);
-    exportOptions.now = PageDate();
     return ExportRecords(exportOptions, std::cout, std::cerr);
   }
   if (statsCommand->parsed())

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "csv/catalogue_page.h"
 #include "csv/export_records.h"
 #include "records/record_browser.h"
@@ -144,13 +142,11 @@ TEST(Export, JsonHasTheSevenKeysAndEscapesWhatJsonMust) {
 
 // The page: every text from the data file escaped, nothing fetched from anywhere, the figures.
 TEST(CataloguePage, TextFromTheDataFileIsEscapedAndThePageNeedsNothingBesideIt) {
-  setenv("SOURCE_DATE_EPOCH", "1798070400", 1);
   const std::string page =
       CataloguePage(Of(RecordBytes("<script>alert(1)</script>", "<img src=x onerror=alert(2)>",
                                    "1969", "Rock & Roll", "12\" 'Single'", "5") +
                        RecordBytes("Kind of Blue", "Miles Davis", "1959", "Jazz", "LP", "24.99")),
-                    1798070400);
-  unsetenv("SOURCE_DATE_EPOCH");
+                    {1798070400, true});
   EXPECT_EQ(page.find("<script>alert"), std::string::npos);
   EXPECT_EQ(page.find("<img"), std::string::npos);
   EXPECT_NE(page.find("<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>"), std::string::npos);
@@ -167,12 +163,12 @@ TEST(CataloguePage, TextFromTheDataFileIsEscapedAndThePageNeedsNothingBesideIt) 
 
 // A chart of nothing is one line; a style whose name is in brackets is a style like any other.
 TEST(CataloguePage, OnlyABlankFieldMakesAChartOfNothing) {
-  const std::string blank = CataloguePage(Of(RecordBytes("A", "", "1969")), 1798070400);
+  const std::string blank = CataloguePage(Of(RecordBytes("A", "", "1969")), {1798070400, true});
   EXPECT_NE(blank.find("No record has a Style."), std::string::npos);
   EXPECT_NE(blank.find("No record has a Format."), std::string::npos);
   EXPECT_EQ(blank.find("No record has a Release Year."), std::string::npos);
   const std::string bracketed =
-      CataloguePage(Of(RecordBytes("A", "", "", "(Live)", "(Promo)")), 1798070400);
+      CataloguePage(Of(RecordBytes("A", "", "", "(Live)", "(Promo)")), {1798070400, true});
   EXPECT_EQ(bracketed.find("No record has a Style."), std::string::npos);
   EXPECT_EQ(bracketed.find("No record has a Format."), std::string::npos);
   EXPECT_NE(bracketed.find("(Live): 1 record"), std::string::npos);
