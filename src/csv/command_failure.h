@@ -1,7 +1,8 @@
 #pragma once
-// The one line a songbin-csv command writes about the failure that ended it.
+// The one line a songbin-csv command writes about the failure that ended it, and its output.
 #include <exception>
 #include <ostream>
+#include <stdexcept>
 #include <string_view>
 
 #include "platform/error.h"
@@ -21,6 +22,14 @@ int ReportingFailure(std::ostream& err, std::string_view tail, Work&& work) {
     err << "songbin-csv: " << failure.what() << tail << '\n';
   }
   return 1;
+}
+
+// Writes a command's whole output to standard output (`out`); a write that fails (a full disk, a
+// closed pipe) is a failure like any other.
+inline void WriteOutput(std::ostream& out, std::string_view text) {
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  if (!out) throw std::runtime_error("writing standard output failed");
 }
 
 }  // namespace songbin::csv

@@ -103,9 +103,7 @@ int ExportRecords(const ExportOptions& options, std::ostream& out, std::ostream&
                              : format == ExportFormat::kJson ? CatalogueJson(catalogue)
                                                              : CatalogueCsv(catalogue);
     if (options.outPath.empty()) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      out.flush();
-      if (!out) throw std::runtime_error("writing standard output failed");
+      WriteOutput(out, text);
     } else {
       std::error_code ec;
       if (std::filesystem::equivalent(options.outPath, options.dataPath, ec))

@@ -177,9 +177,7 @@ int ShowStats(const StatsOptions& options, const TerminalLook& look, std::ostrea
               std::ostream& err) {
   return ReportingFailure(err, "", [&] {
     const std::string text = StatsText(LoadCatalogue(options.dataPath), options, look);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) throw std::runtime_error("writing standard output failed");
+    WriteOutput(out, text);
     return 0;
   });
 }
