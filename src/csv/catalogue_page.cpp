@@ -48,15 +48,27 @@ std::string RecordsText(std::int64_t records) {
   return CountText(records) + (records == 1 ? " record" : " records");
 }
 
+// A group's figures in words: "Jazz: 3 records, $54.44".
+std::string GroupFigures(const CatalogueGroup& group, bool withMoney) {
+  return group.label + ": " + RecordsText(group.records) +
+         (withMoney ? ", " + MoneyShown(group.money) : "");
+}
+
 // The chart's figures in one sentence for those who cannot see it.
 std::string Description(const std::vector<CatalogueGroup>& groups, bool withMoney) {
   std::string text;
-  for (const CatalogueGroup& group : groups) {
-    if (!text.empty()) text += "; ";
-    text += group.label + ": " + RecordsText(group.records);
-    if (withMoney) text += ", " + MoneyShown(group.money);
-  }
-  return Escaped(text.empty() ? "No records." : text + ".");
+  for (const CatalogueGroup& group : groups)
+    text += (text.empty() ? "" : "; ") + GroupFigures(group, withMoney);
+  return Escaped(text + ".");
+}
+
+// A bar of a row at `y`, from `x`, with its figure written after it.
+std::string BarWithFigure(std::string_view barClass, int x, int y, double width,
+                          const std::string& figure) {
+  return "<rect class=\"" + std::string(barClass) + "\" x=\"" + std::to_string(x) + "\" y=\"" +
+         std::to_string(y + 4) + "\" width=\"" + Num(std::max(width, 1.0)) +
+         "\" height=\"16\" rx=\"2\"/><text class=\"num\" x=\"" + Num(x + width + 6) + "\" y=\"" +
+         std::to_string(y + 16) + "\">" + figure + "</text>";
 }
 
 std::string ChartStart(std::string_view id, std::string_view title, int width, int height,
@@ -92,29 +104,19 @@ std::string BarChart(std::string_view id, std::string_view title,
   const int barRoom = room - (withMoney ? 92 : 60);
   int y = kHead;
   for (const CatalogueGroup& group : groups) {
-    svg += "<g><title>" +
-           Escaped(group.label + ": " + RecordsText(group.records) +
-                   (withMoney ? ", " + MoneyShown(group.money) : "")) +
-           "</title>";
+    svg += "<g><title>" + Escaped(GroupFigures(group, withMoney)) + "</title>";
     svg += "<text x=\"" + std::to_string(kLabel - 8) + "\" y=\"" + std::to_string(y + 16) +
            "\" text-anchor=\"end\">" + ChartLabel(group.label, 26) + "</text>";
-    const double recordsWidth = static_cast<double>(barRoom) * group.records / mostRecords;
-    svg += "<rect class=\"" + std::string(barClass) + "\" x=\"" + std::to_string(kLabel) +
-           "\" y=\"" + std::to_string(y + 4) + "\" width=\"" + Num(std::max(recordsWidth, 1.0)) +
-           "\" height=\"16\" rx=\"2\"/>";
-    svg += "<text class=\"num\" x=\"" + Num(kLabel + recordsWidth + 6) + "\" y=\"" +
-           std::to_string(y + 16) + "\">" + CountText(group.records) + "</text>";
-    if (withMoney) {
-      const int x = kLabel + room + 16;
-      const double moneyWidth = group.money <= 0 ? 0
-                                                 : static_cast<double>(barRoom) *
-                                                       static_cast<double>(group.money) /
-                                                       static_cast<double>(mostMoney);
-      svg += "<rect class=\"value\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y + 4) +
-             "\" width=\"" + Num(std::max(moneyWidth, 1.0)) + "\" height=\"16\" rx=\"2\"/>";
-      svg += "<text class=\"num\" x=\"" + Num(x + moneyWidth + 6) + "\" y=\"" +
-             std::to_string(y + 16) + "\">" + Escaped(MoneyShown(group.money)) + "</text>";
-    }
+    svg += BarWithFigure(barClass, kLabel, y,
+                         static_cast<double>(barRoom) * group.records / mostRecords,
+                         CountText(group.records));
+    if (withMoney)
+      svg += BarWithFigure("value", kLabel + room + 16, y,
+                           group.money <= 0
+                               ? 0
+                               : static_cast<double>(barRoom) * static_cast<double>(group.money) /
+                                     static_cast<double>(mostMoney),
+                           Escaped(MoneyShown(group.money)));
     svg += "</g>";
     y += kRow;
   }
@@ -142,7 +144,7 @@ std::string DecadeChart(std::vector<CatalogueGroup> decades) {
     const CatalogueGroup& group = decades[static_cast<std::size_t>(i)];
     const double centre = 10 + slot * (i + 0.5);
     const double height = static_cast<double>(kBase - kTop - 16) * group.records / most;
-    svg += "<g><title>" + Escaped(group.label + ": " + RecordsText(group.records)) + "</title>";
+    svg += "<g><title>" + Escaped(GroupFigures(group, false)) + "</title>";
     svg += "<rect class=\"decade\" x=\"" + Num(centre - width / 2) + "\" y=\"" +
            Num(kBase - std::max(height, 1.0)) + "\" width=\"" + Num(width) + "\" height=\"" +
            Num(std::max(height, 1.0)) + "\" rx=\"2\"/>";
