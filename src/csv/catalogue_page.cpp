@@ -272,6 +272,7 @@ std::string CataloguePage(const Catalogue& catalogue, PageDate pageDate) {
   const std::string name = std::filesystem::path(catalogue.dataPath).filename().string();
   const std::string date = DateText(pageDate);
   const CatalogueSummary summary = Summarise(catalogue);
+  const std::string total = Escaped(MoneyShown(summary.money));
   std::string html;
   html.reserve(4096 + catalogue.records.size() * 330);
   html +=
@@ -292,7 +293,7 @@ std::string CataloguePage(const Catalogue& catalogue, PageDate pageDate) {
 
   html += "<section class=\"summary\" aria-label=\"Summary\"><dl>";
   SummaryItem(html, "Records", CountText(summary.records));
-  SummaryItem(html, "Total value", Escaped(MoneyShown(summary.money)), "money");
+  SummaryItem(html, "Total value", total, "money");
   SummaryItem(html, "Artists", CountText(summary.artists));
   SummaryItem(html, "Styles", CountText(summary.styles));
   SummaryItem(html, "Formats", CountText(summary.formats));
@@ -344,10 +345,9 @@ std::string CataloguePage(const Catalogue& catalogue, PageDate pageDate) {
       "type=\"search\" placeholder=\"a text in the field, case does not matter\" "
       "autocomplete=\"off\" spellcheck=\"false\"></form>\n";
   html += "<p class=\"matches\" id=\"matches\" role=\"status\" data-found=\"" +
-          std::to_string(summary.records) + "\" data-total=\"" +
-          Escaped(MoneyShown(summary.money)) + "\"><strong>" + CountText(summary.records) +
-          "</strong>" + (summary.records == 1 ? " record" : " records") + " \u00b7 " +
-          Escaped(MoneyShown(summary.money)) + "</p>\n";
+          std::to_string(summary.records) + "\" data-total=\"" + total + "\"><strong>" +
+          CountText(summary.records) + "</strong>" +
+          (summary.records == 1 ? " record" : " records") + " \u00b7 " + total + "</p>\n";
   html +=
       "<div class=\"table-wrap\"><table id=\"records\" class=\"records\">"
       "<caption class=\"visually-hidden\">The records of " +

@@ -228,10 +228,11 @@
       var strong = document.createElement('strong');
       strong.textContent = found === rows.length ? count(found) : count(found) + ' of ' + count(rows.length);
       matches.appendChild(strong);
+      var totalText = money(total);
       matches.appendChild(document.createTextNode(
-        (rows.length === 1 ? ' record' : ' records') + ' \u00b7 ' + money(total)));
+        (rows.length === 1 ? ' record' : ' records') + ' \u00b7 ' + totalText));
       matches.setAttribute('data-found', String(found));
-      matches.setAttribute('data-total', money(total));
+      matches.setAttribute('data-total', totalText);
     }
 
     function sortBy(column) {
