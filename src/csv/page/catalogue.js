@@ -194,19 +194,15 @@
     window.addEventListener('scroll', drawSoon, { passive: true });
     window.addEventListener('resize', function () { rowHeight = 0; draw(true); });
     // A printed page holds every row on show, each as tall as its texts.
-    window.addEventListener('beforeprint', function () {
-      plainHeaders(true);
-      whole = true;
-      table.classList.remove('windowed');
-      draw(true);
-    });
-    window.addEventListener('afterprint', function () {
-      plainHeaders(false);
-      whole = false;
-      table.classList.add('windowed');
+    function printing(on) {
+      plainHeaders(on);
+      whole = on;
+      table.classList.toggle('windowed', !on);
       rowHeight = 0;
       draw(true);
-    });
+    }
+    window.addEventListener('beforeprint', function () { printing(true); });
+    window.addEventListener('afterprint', function () { printing(false); });
 
     function show() {
       var test = matcher(fieldBox.value, textBox.value);
