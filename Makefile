@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test debug-test bench fuzz install uninstall package format clean
+.PHONY: all deps build run test debug-test bench bench-compare fuzz install uninstall package format clean
 
 all: build
 
@@ -44,6 +44,14 @@ fuzz:
 
 bench: build
 	./build/songbin_bench
+
+# This tree's benchmarks against BASE's, built in build-compare/ (build/ stays this tree's), run
+# alternately and compared by Google Benchmark's compare.py with its U test:
+#   make bench-compare BASE=<commit> [FILTER=<regex of benchmark names>] [ROUNDS=3] [REPS=3]
+bench-compare:
+	@test -n "$(BASE)" || { echo "usage: make bench-compare BASE=<commit>"; exit 1; }
+	@scripts/build-deps --bench
+	@scripts/bench-compare "$(BASE)" "$(or $(FILTER),.)"
 
 # songbin and songbin-csv in PREFIX/bin (stripped), their man pages in PREFIX/share/man, the
 # README, licence and changelog in PREFIX/share/doc/songbin. What went where is kept in

@@ -1,6 +1,9 @@
 #pragma once
 // Benchmarks on real POSIX files: a temporary directory holding MUSIC1.DAT, and a machine on the
 // scripted binding installed for the program code to run on.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 
@@ -15,12 +18,18 @@ namespace songbin {
 
 inline constexpr int kFullFile = 32000;
 
+// How long each benchmark of the data file runs untimed first, so that the file's pages, the
+// allocator and the branch predictors are in the same state whatever ran before in the process.
+inline constexpr double kWarmUpSeconds = 0.3;
+
 // A temporary directory holding MUSIC1.DAT with `records` full records, as the current directory,
-// and a machine on the scripted binding.
+// and a machine on the scripted binding. The file is written and synced before any timing starts,
+// so no benchmark pays for the write-back of the one before it.
 class BenchFile {
  public:
   explicit BenchFile(int records) {
     temp_.Write("MUSIC1.DAT", testing::RecordsBytes(records));
+    Sync(temp_.Path("MUSIC1.DAT"));
     machine_ = std::make_unique<Machine>(binding_);
     InstallMachine(machine_.get());
     ResetProgramState();
@@ -33,6 +42,13 @@ class BenchFile {
   const testing::TempDir& dir() const { return temp_; }
 
  private:
+  static void Sync(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+  }
+
   testing::TempDir temp_{"songbin-bench", testing::TempDir::Enter::kYes};
   ScriptedBinding binding_;
   std::unique_ptr<Machine> machine_;

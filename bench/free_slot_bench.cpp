@@ -31,7 +31,8 @@ BENCHMARK(BM_FindFreeSlot)
     ->RangeMultiplier(2)
     ->Range(kFullFile / 16, kFullFile)
     ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+    ->Complexity(benchmark::oN)
+    ->MinWarmUpTime(kWarmUpSeconds);
 
 // The whole operation on a file of 31998 records: the scan, the form, one record typed and stored
 // (flushed to the disk at close), the next form, then Enter at the Title and Y.
@@ -49,7 +50,7 @@ void BM_AddOneRecord(benchmark::State& state) {
     AddRecords();
   }
 }
-BENCHMARK(BM_AddOneRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddOneRecord)->MinWarmUpTime(kWarmUpSeconds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace songbin

@@ -32,7 +32,10 @@ void BM_SearchScan(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(records) * kRecordLength);
 }
-BENCHMARK(BM_SearchScan)->Arg(kFullFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchScan)
+    ->Arg(kFullFile)
+    ->MinWarmUpTime(kWarmUpSeconds)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GrepCountIgnoreCase(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
