@@ -9,10 +9,10 @@
 
 #include "datafile/data_file.h"
 #include "platform/machine.h"
-#include "platform/scripted/scripted_binding.h"
 #include "shell/program.h"
 #include "support/record_bytes.h"
 #include "support/temp_dir.h"
+#include "system/scripted/scripted_binding.h"
 
 namespace songbin {
 

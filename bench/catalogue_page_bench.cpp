@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "csv/catalogue_page.h"
-#include "csv/export_records.h"
-#include "csv/import_csv.h"
+#include "companion/catalogue_page.h"
+#include "companion/export_records.h"
+#include "companion/import_csv.h"
 #include "support/temp_dir.h"
 
 namespace songbin {
@@ -45,11 +45,11 @@ class FullCollection {
              std::to_string(i * 37 % 90) + "." + std::to_string(10 + i * 13 % 90) + "\n";
     }
     temp_.Write("rows.csv", csv);
-    csv::ImportOptions options;
+    companion::ImportOptions options;
     options.csvPath = Path("rows.csv");
     options.dataPath = Path("MUSIC1.DAT");
     std::ostringstream notes;
-    ok_ = csv::ImportCsv(options, notes) == 0 &&
+    ok_ = companion::ImportCsv(options, notes) == 0 &&
           fs::file_size(options.dataPath) == kRecords * std::uintmax_t{360};
   }
   std::string Path(const std::string& name) const { return temp_.Path(name); }
@@ -63,13 +63,13 @@ class FullCollection {
 void BM_CataloguePageExport(benchmark::State& state) {
   FullCollection files;
   if (!files.ok()) state.SkipWithError("the data file was not made");
-  csv::ExportOptions options;
+  companion::ExportOptions options;
   options.dataPath = files.Path("MUSIC1.DAT");
   options.outPath = files.Path("catalogue.html");
-  options.date = csv::PageDate{1798070400, true};
+  options.date = companion::PageDate{1798070400, true};
   for (auto _ : state) {
     std::ostringstream out, err;
-    if (csv::ExportRecords(options, out, err) != 0) state.SkipWithError(err.str().c_str());
+    if (companion::ExportRecords(options, out, err) != 0) state.SkipWithError(err.str().c_str());
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
   state.SetBytesProcessed(state.iterations() *
@@ -80,8 +80,9 @@ BENCHMARK(BM_CataloguePageExport)->Unit(benchmark::kMillisecond);
 void BM_CataloguePageOnly(benchmark::State& state) {
   FullCollection files;
   if (!files.ok()) state.SkipWithError("the data file was not made");
-  const csv::Catalogue catalogue = csv::LoadCatalogue(files.Path("MUSIC1.DAT"));
-  for (auto _ : state) benchmark::DoNotOptimize(csv::CataloguePage(catalogue, {1798070400, true}));
+  const Catalogue catalogue = companion::LoadCatalogue(files.Path("MUSIC1.DAT"));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(companion::CataloguePage(catalogue, {1798070400, true}));
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_CataloguePageOnly)->Unit(benchmark::kMillisecond);

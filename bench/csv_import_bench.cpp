@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "csv/columns.h"
-#include "csv/import_csv.h"
+#include "companion/columns.h"
+#include "companion/import_csv.h"
 #include "support/temp_dir.h"
 
 namespace songbin {
@@ -65,16 +65,16 @@ class BenchCsv {
 void BM_ImportCsv(benchmark::State& state) {
   BenchCsv files;
   std::string error;
-  csv::ImportOptions options;
+  companion::ImportOptions options;
   options.csvPath = files.Path("rows.csv");
   options.dataPath = files.Path("MUSIC1.DAT");
-  options.columns = csv::ParseColumnList(kColumns, error);
+  options.columns = companion::ParseColumnList(kColumns, error);
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove(options.dataPath);
     state.ResumeTiming();
     std::ostringstream notes;
-    if (csv::ImportCsv(options, notes) != 0) state.SkipWithError(notes.str().c_str());
+    if (companion::ImportCsv(options, notes) != 0) state.SkipWithError(notes.str().c_str());
   }
   if (fs::file_size(options.dataPath) != kRows * 360u) state.SkipWithError("not 32000 records");
   state.SetItemsProcessed(state.iterations() * kRows);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/machine.h"
-#include "platform/scripted/scripted_binding.h"
 #include "shell/program.h"
 #include "support/temp_dir.h"
+#include "system/scripted/scripted_binding.h"
 #include "ui/getfile.h"
 
 namespace songbin {

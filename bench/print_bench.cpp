@@ -16,12 +16,12 @@
 
 #include "datafile/data_file.h"
 #include "platform/machine.h"
-#include "platform/printer_sinks.h"
-#include "platform/scripted/scripted_binding.h"
 #include "records/print_database.h"
 #include "shell/program.h"
 #include "support/record_bytes.h"
 #include "support/temp_dir.h"
+#include "system/printer_sinks.h"
+#include "system/scripted/scripted_binding.h"
 #include "ui/choice_dialog.h"
 
 namespace songbin {

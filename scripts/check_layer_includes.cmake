@@ -1,8 +1,8 @@
 # Fails when a source of one layer includes a header it may not: run at build time for each layer
-# (cmake -DLAYER_DIR=... -DALLOWED=... [-DFORBIDDEN=...] -DSTAMP=... -P check_layer_includes.cmake).
+# (cmake -DLAYER_DIR=... -DALLOWED=... -DSTAMP=... -P check_layer_includes.cmake).
 #   LAYER_DIR  the layer's folder; its own files only, not those of the folders beneath it
-#   ALLOWED    regular expressions, one of which each quoted include must match
-#   FORBIDDEN  regular expressions no include may match, even an allowed one
+#   ALLOWED    regular expressions, one of which each quoted include must match (CMakeLists.txt
+#              makes them from the folders the layer uses)
 #   STAMP      the file touched when all is well
 file(GLOB sources ${LAYER_DIR}/*.cpp ${LAYER_DIR}/*.h)
 set(problems "")
@@ -16,17 +16,12 @@ foreach(source ${sources})
         set(ok TRUE)
       endif()
     endforeach()
-    foreach(pattern ${FORBIDDEN})
-      if(header MATCHES "${pattern}")
-        set(ok FALSE)
-      endif()
-    endforeach()
     if(NOT ok)
       string(APPEND problems "  ${source}: ${header}\n")
     endif()
   endforeach()
 endforeach()
 if(problems)
-  message(FATAL_ERROR "A layer includes a header above it or a binding's header:\n${problems}")
+  message(FATAL_ERROR "A folder includes a header of a folder it may not use:\n${problems}")
 endif()
 file(WRITE ${STAMP} "")

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/platform/compose_table.inc: every Latin letter that is a base letter and one combining
+"""Writes src/text/compose_table.inc: every Latin letter that is a base letter and one combining
 mark composed, from the Unicode data of this Python. Run again only to take a newer Unicode."""
 import sys
 import unicodedata

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/error.h"
-#include "platform/files.h"
-#include "platform/storage.h"
+#include "storage/error.h"
+#include "storage/files.h"
+#include "storage/storage.h"
 
 namespace songbin {
 

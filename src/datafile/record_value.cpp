@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "datafile/data_file.h"
-#include "platform/numbers.h"
+#include "text/numbers.h"
 
 namespace songbin {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "platform/directories.h"
-#include "platform/files.h"
 #include "platform/screen.h"
+#include "storage/files.h"
 
 namespace songbin {
 

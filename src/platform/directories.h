@@ -30,9 +30,6 @@ class Directories {
   virtual std::vector<std::string> MountPoints() = 0;
 };
 
-// The real directories (POSIX, /proc/self/mounts).
-std::unique_ptr<Directories> MakePosixDirectories();
-
 // The mount points of a mounts table in the format of /proc/self/mounts, root first, the file
 // systems that hold no files left out, octal escapes (\040) decoded, each point once.
 std::vector<std::string> MountPointsOf(std::string_view mountsTable);

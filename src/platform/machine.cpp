@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/codepage.h"
-#include "platform/error.h"
-#include "platform/numbers.h"
+#include "storage/error.h"
+#include "text/codepage.h"
+#include "text/numbers.h"
 
 namespace songbin {
 

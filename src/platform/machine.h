@@ -12,7 +12,7 @@
 #include "platform/binding.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
-#include "platform/storage.h"
+#include "storage/storage.h"
 
 namespace songbin {
 

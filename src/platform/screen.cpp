@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/codepage.h"
-#include "platform/numbers.h"
+#include "text/codepage.h"
+#include "text/numbers.h"
 
 namespace songbin {
 

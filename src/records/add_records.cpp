@@ -9,7 +9,7 @@
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
-#include "platform/numbers.h"
+#include "text/numbers.h"
 #include "ui/choice_dialog.h"
 #include "ui/forms/line_input.h"
 #include "ui/palette.h"

@@ -1,8 +1,8 @@
 #include "records/create_data_file.h"
 
 #include "datafile/data_file.h"
-#include "platform/codepage.h"
 #include "records/open_checked.h"
+#include "text/codepage.h"
 #include "ui/choice_dialog.h"
 #include "ui/forms/input_box.h"
 #include "ui/palette.h"

@@ -2,8 +2,8 @@
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
-#include "platform/codepage.h"
 #include "records/open_checked.h"
+#include "text/codepage.h"
 #include "ui/getfile.h"
 #include "ui/mode_field.h"
 #include "ui/mouse.h"

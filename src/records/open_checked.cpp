@@ -2,9 +2,9 @@
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
-#include "platform/codepage.h"
 #include "platform/directories.h"
-#include "platform/error.h"
+#include "storage/error.h"
+#include "text/codepage.h"
 #include "ui/choice_dialog.h"
 #include "ui/error_recovery.h"
 #include "ui/palette.h"

@@ -7,9 +7,9 @@
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
-#include "platform/numbers.h"
 #include "records/print_lines.h"
 #include "records/records_state.h"
+#include "text/numbers.h"
 #include "ui/choice_dialog.h"
 #include "ui/error_recovery.h"
 

@@ -1,6 +1,6 @@
 #include "records/print_lines.h"
 
-#include "platform/numbers.h"
+#include "text/numbers.h"
 
 namespace songbin {
 

@@ -5,10 +5,10 @@
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
-#include "platform/codepage.h"
-#include "platform/numbers.h"
 #include "records/edit_record_form.h"
 #include "records/records_state.h"
+#include "text/codepage.h"
+#include "text/numbers.h"
 #include "ui/choice_dialog.h"
 #include "ui/forms/button_row.h"
 #include "ui/forms/view.h"

@@ -9,11 +9,11 @@
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
-#include "platform/numbers.h"
 #include "records/print_database.h"
 #include "records/record_browser.h"
 #include "records/records_state.h"
 #include "records/search_match.h"
+#include "text/numbers.h"
 #include "ui/error_recovery.h"
 #include "ui/mouse.h"
 #include "ui/palette.h"

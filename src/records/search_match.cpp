@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 namespace songbin {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/binding.h"
-#include "platform/error.h"
+#include "storage/error.h"
 
 namespace songbin {
 

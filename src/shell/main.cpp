@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "datafile/data_file.h"
-#include "platform/factory.h"
 #include "shell/program.h"
+#include "system/factory.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
-#include "platform/error.h"
 #include "platform/machine.h"
 #include "records/load_data_file.h"
 #include "records/records_state.h"
@@ -13,6 +12,7 @@
 #include "shell/main_loop.h"
 #include "shell/shell_state.h"
 #include "shell/show_logo.h"
+#include "storage/error.h"
 #include "ui/ui_state.h"
 
 namespace songbin {

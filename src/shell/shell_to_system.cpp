@@ -1,9 +1,9 @@
 #include "shell/shell_to_system.h"
 
 #include "platform/basic.h"
-#include "platform/codepage.h"
-#include "platform/error.h"
 #include "shell/shell_state.h"
+#include "storage/error.h"
+#include "text/codepage.h"
 
 namespace songbin {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/basic.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 namespace songbin {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/basic.h"
-#include "platform/codepage.h"
-#include "platform/numbers.h"
+#include "text/codepage.h"
+#include "text/numbers.h"
 #include "ui/forms/button_row.h"
 #include "ui/forms/control.h"
 #include "ui/forms/view.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/colours.h"
-#include "platform/error.h"
+#include "storage/error.h"
 
 namespace songbin {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/basic.h"
-#include "platform/codepage.h"
 #include "platform/directories.h"
-#include "platform/error.h"
+#include "storage/error.h"
+#include "text/codepage.h"
 #include "ui/file_names.h"
 #include "ui/forms/form.h"
 #include "ui/forms/label.h"

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "platform/codepage.h"
 #include "platform/directories.h"
-#include "platform/error.h"
 #include "platform/machine.h"
+#include "storage/error.h"
+#include "text/codepage.h"
 #include "ui/file_names.h"
 
 namespace songbin {

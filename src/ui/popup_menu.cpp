@@ -7,7 +7,7 @@
 #include <cctype>
 
 #include "platform/basic.h"
-#include "platform/numbers.h"
+#include "text/numbers.h"
 #include "ui/forms/control.h"
 #include "ui/forms/view.h"
 #include "ui/modal_overlay.h"

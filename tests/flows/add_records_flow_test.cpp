@@ -12,8 +12,8 @@
 
 #include "datafile/data_file.h"
 #include "flows/screen_checks.h"
-#include "platform/error.h"
 #include "records/add_records.h"
+#include "storage/error.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
 

@@ -7,11 +7,11 @@
 
 #include "datafile/data_file.h"
 #include "flows/screen_checks.h"
-#include "platform/error.h"
-#include "platform/numbers.h"
 #include "records/create_data_file.h"
+#include "storage/error.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
+#include "text/numbers.h"
 
 namespace songbin::testing {
 namespace {

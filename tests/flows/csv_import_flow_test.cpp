@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "csv/columns.h"
-#include "csv/export_records.h"
-#include "csv/import_csv.h"
+#include "companion/columns.h"
+#include "companion/export_records.h"
+#include "companion/import_csv.h"
 #include "flows/screen_checks.h"
 #include "records/print_database.h"
 #include "records/search_database.h"
@@ -24,11 +24,11 @@ TEST_F(CsvImportFlow, ImportedAlbumsArePrintedByTheProgramAndExportedBack) {
   const fs::path albums = fs::path(SONGBIN_SAMPLE_DATA) / "albums-1001.csv";
   ASSERT_TRUE(fs::exists(albums)) << "the sample collection is missing: " << albums;
   std::string error;
-  csv::ImportOptions options;
+  companion::ImportOptions options;
   options.csvPath = albums.string();
-  options.columns = csv::ParseColumnList("Title,Artist,Release Year,,,,Style", error);
+  options.columns = companion::ParseColumnList("Title,Artist,Release Year,,,,Style", error);
   std::ostringstream notes;
-  ASSERT_EQ(csv::ImportCsv(options, notes), 0) << notes.str();
+  ASSERT_EQ(companion::ImportCsv(options, notes), 0) << notes.str();
   EXPECT_EQ(fs::file_size(dir() / "MUSIC1.DAT"), 3475u * 360);
 
   script().Type("y");
@@ -42,7 +42,7 @@ TEST_F(CsvImportFlow, ImportedAlbumsArePrintedByTheProgramAndExportedBack) {
       << report.substr(report.size() - 300);
 
   std::ostringstream exported;
-  ASSERT_EQ(csv::ExportRecords({"MUSIC1.DAT", ""}, exported, notes), 0) << notes.str();
+  ASSERT_EQ(companion::ExportRecords({"MUSIC1.DAT", ""}, exported, notes), 0) << notes.str();
   const std::string text = exported.str();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3476);
   const std::string start =
@@ -53,10 +53,10 @@ TEST_F(CsvImportFlow, ImportedAlbumsArePrintedByTheProgramAndExportedBack) {
 
 // A spreadsheet's money amounts ($24.99, £9.50, $1,299.00, $5) total in the browser as they read.
 TEST_F(CsvImportFlow, ImportedValuesTotalInTheBrowserAsTheyReadInTheFile) {
-  csv::ImportOptions options;
+  companion::ImportOptions options;
   options.csvPath = (fs::path(SONGBIN_FIXTURES) / "csv" / "spreadsheet_bom_crlf.csv").string();
   std::ostringstream notes;
-  ASSERT_EQ(csv::ImportCsv(options, notes), 0) << notes.str();
+  ASSERT_EQ(companion::ImportCsv(options, notes), 0) << notes.str();
   script().Type("1").Enter().Enter();  // every Title
   for (int shown = 1; shown < 4; ++shown) script().Key("n").Advance(0);
   script().Checkpoint([](const TextScreen& s) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "flows/screen_checks.h"
-#include "platform/error.h"
+#include "storage/error.h"
 #include "support/flow_test.h"
 #include "ui/file_names.h"
 #include "ui/getfile.h"

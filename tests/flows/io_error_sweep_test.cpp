@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "datafile/data_file.h"
-#include "platform/error.h"
 #include "records/add_records.h"
 #include "records/create_data_file.h"
 #include "records/load_data_file.h"
@@ -24,6 +23,7 @@
 #include "records/search_database.h"
 #include "shell/fatal_report.h"
 #include "shell/program.h"
+#include "storage/error.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
 

@@ -9,11 +9,11 @@
 #include "datafile/data_file.h"
 #include "flows/screen_checks.h"
 #include "platform/basic.h"
-#include "platform/error.h"
-#include "platform/numbers.h"
 #include "records/load_data_file.h"
+#include "storage/error.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
+#include "text/numbers.h"
 #include "ui/getfile.h"
 
 namespace songbin::testing {

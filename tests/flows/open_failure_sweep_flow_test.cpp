@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/error.h"
+#include "storage/error.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
 

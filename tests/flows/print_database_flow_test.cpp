@@ -12,10 +12,10 @@
 
 #include "datafile/data_file.h"
 #include "flows/screen_checks.h"
-#include "platform/printer_sinks.h"
 #include "records/print_database.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
+#include "system/printer_sinks.h"
 #include "ui/choice_dialog.h"
 
 namespace songbin::testing {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/basic.h"
-#include "platform/codepage.h"
 #include "platform/screen.h"
+#include "text/codepage.h"
 
 namespace songbin::testing {
 

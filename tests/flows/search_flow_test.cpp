@@ -11,11 +11,11 @@
 #include "datafile/data_file.h"
 #include "flows/screen_checks.h"
 #include "platform/basic.h"
-#include "platform/numbers.h"
 #include "records/records_state.h"
 #include "records/search_database.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
+#include "text/numbers.h"
 
 namespace songbin::testing {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "datafile/data_file.h"
-#include "platform/error.h"
-#include "platform/file_lock.h"
 #include "records/add_records.h"
 #include "records/search_database.h"
+#include "storage/error.h"
+#include "storage/file_lock.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "flows/screen_checks.h"
-#include "platform/error.h"
 #include "shell/shell_state.h"
+#include "storage/error.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
 #include "support/temp_dir.h"

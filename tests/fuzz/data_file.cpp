@@ -10,11 +10,11 @@
 #include <string>
 
 #include "platform/machine.h"
-#include "platform/scripted/scripted_binding.h"
 #include "records/add_records.h"
 #include "records/print_database.h"
 #include "shell/program.h"
 #include "support/temp_dir.h"
+#include "system/scripted/scripted_binding.h"
 
 namespace {
 

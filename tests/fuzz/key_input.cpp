@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/factory.h"
 #include "platform/machine.h"
+#include "system/factory.h"
 
 namespace {
 

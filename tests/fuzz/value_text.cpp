@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "datafile/data_file.h"
-#include "platform/numbers.h"
+#include "text/numbers.h"
 
 namespace {
 

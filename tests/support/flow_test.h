@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/machine.h"
-#include "platform/scripted/scripted_binding.h"
 #include "support/temp_dir.h"
+#include "system/scripted/scripted_binding.h"
 
 namespace songbin::testing {
 

@@ -22,8 +22,8 @@
 #include <set>
 #include <string>
 
-#include "platform/file_lock.h"
 #include "pty_program.h"
+#include "storage/file_lock.h"
 
 namespace {
 

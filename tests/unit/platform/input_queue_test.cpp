@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine.h"
-#include "platform/scripted/scripted_binding.h"
+#include "system/scripted/scripted_binding.h"
 
 namespace songbin {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/error.h"
 #include "platform/machine.h"
-#include "platform/scripted/scripted_binding.h"
+#include "storage/error.h"
+#include "system/scripted/scripted_binding.h"
 
 namespace songbin {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/numbers.h"
 #include "records/record_browser.h"
 #include "records/records_state.h"
 #include "records/search_match.h"
+#include "text/numbers.h"
 
 namespace songbin {
 namespace {

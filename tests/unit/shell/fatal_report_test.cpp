@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "platform/scripted/scripted_binding.h"
+#include "system/scripted/scripted_binding.h"
 
 namespace songbin {
 namespace {

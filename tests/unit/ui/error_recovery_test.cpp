@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine.h"
-#include "platform/scripted/scripted_binding.h"
+#include "system/scripted/scripted_binding.h"
 #include "ui/choice_dialog.h"
 
 namespace songbin {

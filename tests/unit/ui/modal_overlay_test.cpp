@@ -6,7 +6,7 @@
 
 #include "platform/basic.h"
 #include "platform/machine.h"
-#include "platform/scripted/scripted_binding.h"
+#include "system/scripted/scripted_binding.h"
 
 namespace songbin {
 namespace {

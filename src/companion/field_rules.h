@@ -1,0 +1,31 @@
+#pragma once
+// What catalogue exports and spreadsheets hold, put in the form the program reads: money amounts
+// as plain numbers, dates as their year, an artist's disambiguation number dropped. Each works on
+// the UTF-8 text of one field, before it is turned into code page 437.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace songbin::companion {
+
+// True when the program reads all of `text` as its number (RecordValue): blanks anywhere, then
+// an optional sign and digits with at most one decimal point; or text that is all blanks.
+bool IsPlainNumber(std::string_view text);
+
+// A money amount as a plain number: currency signs and codes before or after ($ £ € ¥, USD,
+// EUR, ...) dropped, thousands separators (",", ".", blanks, "'") dropped, and a decimal comma
+// made a point; `decimalComma` says the file writes its decimals with one (a ";" file), so that
+// "1,299" is 1.299 there and 1299 elsewhere. A plain number is returned as it is; text that is
+// not a money amount gives nothing.
+std::optional<std::string> MoneyAsNumber(std::string_view text, bool decimalComma);
+
+// The year of a date in any of the usual forms: 1977-10-28, 1977-10, 1977-00-00, 10/28/1977,
+// 28.10.1977, Oct 1977, 28 October 1977, 2001-08-27T00:00:00Z, 19771028. A date that names no
+// year (0, 0000, Unknown) gives "". Text that is not a date gives nothing.
+std::optional<std::string> YearOfDate(std::string_view text);
+
+// "Nirvana (2)" as "Nirvana": a number in parentheses at the end, after a blank, dropped.
+// Nothing when there is none.
+std::optional<std::string> WithoutArtistNumber(std::string_view text);
+
+}  // namespace songbin::companion

@@ -1,0 +1,194 @@
+// One CSV row as a record.
+#include "companion/row_record.h"
+
+#include "companion/field_rules.h"
+#include "text/codepage.h"
+
+namespace songbin::companion {
+
+namespace {
+
+constexpr std::size_t kValueLength = 7;
+
+std::string Quoted(std::string_view text) {
+  return "\"" + Escaped(text) + "\"";
+}
+
+// "Artist: "—" became "-", "ã" became "a" (2 times)", then those without a likeness together:
+// "Title: 3 characters became "?" ("日本語")".
+std::string ReplacementNote(int field, const Converted& converted) {
+  std::vector<std::pair<std::pair<std::string, std::string>, int>> seen;
+  std::string unlike;
+  int unlikeCount = 0;
+  for (const auto& pair : converted.replaced) {
+    if (pair.second == "?") {
+      ++unlikeCount;
+      unlike += pair.first;
+      continue;
+    }
+    bool counted = false;
+    for (auto& [known, count] : seen)
+      if (known == pair) ++count, counted = true;
+    if (!counted) seen.push_back({pair, 1});
+  }
+  std::string note = FieldNames[field] + ":";
+  const char* separator = " ";
+  for (const auto& [pair, count] : seen) {
+    note += separator + (Quoted(pair.first) + " became ");
+    note += pair.second.empty() ? std::string("nothing") : Quoted(pair.second);
+    if (count > 1) note += " (" + std::to_string(count) + " times)";
+    separator = ", ";
+  }
+  if (unlikeCount > 0) {
+    note += separator + std::to_string(unlikeCount) +
+            (unlikeCount == 1 ? " character" : " characters") + " became \"?\" (" + Quoted(unlike) +
+            ")";
+  }
+  return note;
+}
+
+// The length of `bytes` without its trailing blanks.
+std::size_t LengthUnblanked(std::string_view bytes) {
+  const std::size_t end = bytes.find_last_not_of(' ');
+  return end == std::string_view::npos ? 0 : end + 1;
+}
+
+std::string Became(int field, std::string_view from, std::string_view to) {
+  return FieldNames[field] + ": " + Quoted(from) + " became " +
+         (to.empty() ? std::string("blank") : Quoted(to));
+}
+
+// The first byte that is not UTF-8, as 0xE9.
+std::string FirstBadByte(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp;
+    const std::size_t length = Utf8CharAt(text, i, cp);
+    if (length == 0) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(text[i]);
+      return std::string("0x") + kHex[byte >> 4] + kHex[byte & 15];
+    }
+    i += length;
+  }
+  return "";
+}
+
+}  // namespace
+
+RowConverter::RowConverter(ColumnMap columns, ConvertRules rules)
+    : columns_(std::move(columns)), rules_(rules) {}
+
+void RowConverter::Store(RowRecord& out, int field, const std::string& given) {
+  std::string_view text = given;
+  std::string changed;  // the text as a rule made it
+  if (!rules_.asWritten) {
+    if (field == kReleaseYear && columns_.yearFromDates) {
+      if (auto year = YearOfDate(given); year && *year != given) {
+        out.changes.push_back(
+            {"Release Year: date reduced to its year", Became(field, text, *year)});
+        changed = std::move(*year);
+        text = changed;
+      }
+    } else if (field == kArtist) {
+      if (auto name = WithoutArtistNumber(given)) {
+        out.changes.push_back(
+            {"Artist: number in parentheses dropped", Became(field, text, *name)});
+        changed = std::move(*name);
+        text = changed;
+      }
+    } else if (field == kValue) {
+      auto number = MoneyAsNumber(given, rules_.decimalComma);
+      if (!number) {
+        out.faults.push_back("Value is not a number (" + Quoted(text) + ")");
+        return;
+      }
+      if (*number != given) {
+        out.changes.push_back(
+            {"Value: money amount made a plain number", Became(field, text, *number)});
+        changed = std::move(*number);
+        text = changed;
+      }
+    }
+  }
+  Converted& converted = converted_;
+  toCp437_(text, converted);
+  if (!converted.validUtf8) {
+    out.faults.push_back(FieldNames[field] + " is not UTF-8 text (byte " + FirstBadByte(text) +
+                         "; --encoding names the file's encoding)");
+    return;
+  }
+  if (!converted.replaced.empty()) {
+    out.changes.push_back(
+        {FieldNames[field] + ": characters replaced", ReplacementNote(field, converted)});
+    out.transliterated += static_cast<int>(converted.replaced.size());
+  }
+  if (field == kValue && !rules_.asWritten) {
+    const std::size_t length = LengthUnblanked(converted.bytes);
+    if (length > kValueLength) {
+      out.faults.push_back("Value longer than 7 characters (" +
+                           Quoted(Cp437ToUtf8(converted.bytes.substr(0, length))) + ")");
+      return;
+    }
+  }
+  if (LengthUnblanked(converted.bytes) > static_cast<std::size_t>(kFieldLength)) {
+    const std::string what = FieldNames[field] + " cut to 60 characters";
+    out.changes.push_back({what, what});
+    ++out.fieldsCut;
+  }
+  out.record.SetField(field, converted.bytes);
+}
+
+// A Title that is all blanks is no entry, as at the entry form. One that starts with the mark of
+// a removed record would make the record count as removed, and the next addition would take its
+// place, so it is refused too. A record of an export is taken as it was: only a mark as its very
+// first byte (which export never writes) is refused.
+void RowConverter::CheckTitle(RowRecord& out) {
+  static const std::string kMarked = "Title begins with \"\u25A0\", the mark of a removed record";
+  const std::string_view title(
+      reinterpret_cast<const char*>(out.record.bytes.data()) + kTitle * kFieldLength, kFieldLength);
+  if (rules_.asWritten) {
+    if (static_cast<std::uint8_t>(title[0]) == EmptyMark) out.faults.push_back(kMarked);
+    return;
+  }
+  if (title.find_first_not_of(' ') == std::string_view::npos)
+    out.faults.push_back("Title is empty");
+  else if (TitleMarksEmpty(title))
+    out.faults.push_back(kMarked);
+}
+
+RowRecord RowConverter::Convert(const CsvRow& row) {
+  RowRecord out;
+  out.record.Clear();
+  if (row.unclosedQuote) {
+    out.faults.push_back(
+        "a quote opened in this row is never closed: the rest of the file became one field");
+    return out;
+  }
+  if (row.textAfterQuote) out.faults.push_back("text after the closing quote of a field");
+  if (rules_.width > 0 && row.fields.size() > rules_.width) {
+    out.faults.push_back(std::to_string(row.fields.size()) + " fields, more than the header's " +
+                         std::to_string(rules_.width) + " (what is past them would be lost)");
+  }
+  if (!out.faults.empty()) return out;
+  if (rules_.width > 0 && row.fields.size() < rules_.width)
+    out.changes.push_back({"fewer fields than the header, filled with blanks",
+                           std::to_string(row.fields.size()) + " fields of the header's " +
+                               std::to_string(rules_.width) + ", the rest blank"});
+  if (row.quoteTaken)
+    out.changes.push_back(
+        {"a double quote inside a field that is not quoted, taken as a character",
+         "a double quote inside a field that is not quoted, taken as a character"});
+  bool faultyText = false;
+  for (int field = 0; field < kFieldCount; ++field) {
+    const int column = columns_.columnOf[static_cast<std::size_t>(field)];
+    if (column < 0 || static_cast<std::size_t>(column) >= row.fields.size()) continue;
+    const std::size_t faults = out.faults.size();
+    Store(out, field, row.fields[static_cast<std::size_t>(column)]);
+    faultyText = faultyText || out.faults.size() > faults;
+  }
+  // A field that could not be read says so; its Title is not also called empty.
+  if (!faultyText) CheckTitle(out);
+  return out;
+}
+
+}  // namespace songbin::companion

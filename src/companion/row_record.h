@@ -1,0 +1,55 @@
+#pragma once
+// One CSV row as a record: each field converted to code page 437 and cut to 60 characters, as
+// the entry form stores it, with what changed and what makes the row unfit to store.
+#include <string>
+#include <vector>
+
+#include "companion/columns.h"
+#include "companion/csv_reader.h"
+#include "companion/text_convert.h"
+#include "datafile/data_file.h"
+
+namespace songbin::companion {
+
+// One change made to a row: its kind ("Title cut to 60 characters", "Value: money amount made a
+// plain number"), by which repeated changes are grouped, and what it was in this row.
+struct Change {
+  std::string kind;
+  std::string detail;
+};
+
+struct RowRecord {
+  ItemRecord record;
+  std::vector<Change> changes;
+  std::vector<std::string> faults;  // empty for a row fit to store
+  int fieldsCut = 0;
+  int transliterated = 0;
+};
+
+struct ConvertRules {
+  // The file's own width: a row with more fields is unfit (what is past it would be lost), one
+  // with fewer is filled with blanks. 0: rows of any width (a file without a header row).
+  std::size_t width = 0;
+  bool decimalComma = false;  // Value: "12,50" is 12.50 (a ";" file)
+  // Rows of an export of a data file (it has a Record column) are taken as written: a blank
+  // Title, a long Value or a date in Release Year are what the record held.
+  bool asWritten = false;
+};
+
+class RowConverter {
+ public:
+  RowConverter(ColumnMap columns, ConvertRules rules);
+  RowRecord Convert(const CsvRow& row);
+  const ColumnMap& Columns() const { return columns_; }
+
+ private:
+  void Store(RowRecord& out, int field, const std::string& text);
+  void CheckTitle(RowRecord& out);
+
+  ColumnMap columns_;
+  ConvertRules rules_;
+  ToCp437 toCp437_;
+  Converted converted_;  // the field being converted, its buffers kept from field to field
+};
+
+}  // namespace songbin::companion

@@ -1,0 +1,123 @@
+// The collection's records and its figures.
+#include "datafile/collection.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "text/codepage.h"
+#include "text/numbers.h"
+
+namespace songbin {
+
+namespace {
+
+bool IsDigit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
+
+}  // namespace
+
+std::string FieldKey(std::string_view bytes, bool readShort) {
+  const std::string_view blanks = readShort ? std::string_view(" \0", 2) : std::string_view(" ");
+  const std::size_t first = bytes.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return UpperCase(bytes.substr(first, bytes.find_last_not_of(blanks) - first + 1));
+}
+
+std::optional<int> YearIn(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (!IsDigit(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && IsDigit(text[end])) ++end;
+    if (end - i == 4 && (text[i] == '1' || text[i] == '2'))
+      return std::stoi(std::string(text.substr(i, 4)));
+    i = end;
+  }
+  return std::nullopt;
+}
+
+CatalogueSummary Summarise(const Catalogue& catalogue) {
+  CatalogueSummary summary;
+  std::unordered_set<std::string_view> artists, styles, formats;
+  for (const CatalogueRecord& record : catalogue.records) {
+    ++summary.records;
+    summary.money = AddMoney(summary.money, record.money);
+    if (!record.key[kArtist].empty()) artists.insert(record.key[kArtist]);
+    if (!record.key[kStyle].empty()) styles.insert(record.key[kStyle]);
+    if (!record.key[kFormat].empty()) formats.insert(record.key[kFormat]);
+    if (record.year) {
+      summary.firstYear = std::min(summary.firstYear.value_or(*record.year), *record.year);
+      summary.lastYear = std::max(summary.lastYear.value_or(*record.year), *record.year);
+    }
+  }
+  summary.artists = static_cast<std::int32_t>(artists.size());
+  summary.styles = static_cast<std::int32_t>(styles.size());
+  summary.formats = static_cast<std::int32_t>(formats.size());
+  return summary;
+}
+
+std::vector<CatalogueGroup> GroupBy(const Catalogue& catalogue, Grouping grouping) {
+  const int field = grouping == Grouping::kStyle    ? kStyle
+                    : grouping == Grouping::kFormat ? kFormat
+                    : grouping == Grouping::kArtist ? kArtist
+                                                    : kReleaseYear;
+  std::vector<CatalogueGroup> groups;
+  std::unordered_map<std::string, std::size_t> index;
+  for (const CatalogueRecord& record : catalogue.records) {
+    std::string key, label;
+    if (grouping == Grouping::kDecade) {
+      if (record.year) label = key = std::to_string(*record.year / 10 * 10) + "s";
+    } else {
+      key = record.key[field];
+      if (!key.empty()) {
+        const std::string& text = record.text[field];
+        label = text.substr(text.find_first_not_of(' '));
+      }
+    }
+    if (key.empty()) label = grouping == Grouping::kDecade ? "(no year)" : "(none)";
+    const auto [at, added] = index.try_emplace(key, groups.size());
+    if (added) groups.push_back({label, 0, 0, key.empty()});
+    CatalogueGroup& group = groups[at->second];
+    ++group.records;
+    group.money = AddMoney(group.money, record.money);
+  }
+  std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
+    if (a.records != b.records) return a.records > b.records;
+    if (a.money != b.money) return a.money > b.money;
+    return a.label < b.label;
+  });
+  return groups;
+}
+
+std::vector<CatalogueGroup> Largest(std::vector<CatalogueGroup> groups, std::size_t top) {
+  if (groups.size() <= top) return groups;
+  CatalogueGroup other{"other", 0, 0, false};
+  for (std::size_t i = top; i < groups.size(); ++i) {
+    other.records += groups[i].records;
+    other.money = AddMoney(other.money, groups[i].money);
+  }
+  groups.resize(top);
+  groups.push_back(other);
+  return groups;
+}
+
+std::string CountText(std::int64_t count) {
+  const std::string digits = std::to_string(count < 0 ? -count : count);
+  std::string text = count < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+std::string MoneyShown(std::int64_t tenThousandths) {
+  const std::string text = MoneyTextOfUnits(tenThousandths);
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+}  // namespace songbin

@@ -1,0 +1,55 @@
+// Record files held in memory.
+#include "storage/memory_files.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "storage/error.h"
+
+namespace songbin {
+
+namespace {
+
+class MemoryRecordFile final : public RecordFile {
+ public:
+  MemoryRecordFile(std::string& image, std::string path) : image_(image), path_(std::move(path)) {}
+
+  std::int64_t Length() override { return static_cast<std::int64_t>(image_.size()); }
+
+  std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) override {
+    if (offset < 0) throw SystemError(codes::kBadRecordNumber, "reading " + path_);
+    const auto start = static_cast<std::size_t>(offset);
+    if (start >= image_.size()) return 0;
+    const std::size_t n = std::min(out.size(), image_.size() - start);
+    if (n > 0) std::memcpy(out.data(), image_.data() + start, n);
+    return n;
+  }
+
+  // Writing past the end fills the gap with zero bytes, as a file on the disk does.
+  void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) override {
+    if (offset < 0) throw SystemError(codes::kBadRecordNumber, "writing " + path_);
+    const auto start = static_cast<std::size_t>(offset);
+    if (image_.size() < start + data.size()) image_.resize(start + data.size(), '\0');
+    if (!data.empty()) std::memcpy(image_.data() + start, data.data(), data.size());
+  }
+
+  void Close() override {}
+  // An image in memory is the command's alone: the file it came from is locked by the command.
+  bool TryLock(LockByte, LockMode) override { return true; }
+  void Unlock(LockByte) override {}
+  bool AtItsPath() override { return true; }
+
+ private:
+  std::string& image_;
+  std::string path_;
+};
+
+}  // namespace
+
+std::unique_ptr<RecordFile> MemoryFileSystem::OpenRecordFile(const std::string& path, FileAccess) {
+  if (path.empty() || path.find('\0') != std::string::npos)
+    throw SystemError(codes::kBadFileName, "opening \"" + path + "\"");
+  return std::make_unique<MemoryRecordFile>(images_[path], path);
+}
+
+}  // namespace songbin

@@ -1,0 +1,102 @@
+#include "storage/read_ahead_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <span>
+
+namespace songbin {
+
+namespace {
+
+class ReadAheadFile final : public RecordFile {
+ public:
+  explicit ReadAheadFile(std::unique_ptr<RecordFile> file) : file_(std::move(file)) {}
+
+  std::int64_t Length() override { return file_->Length(); }
+
+  std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) override {
+    if (out.size() > kReadAheadBytes) return file_->ReadAt(offset, out);
+    if (!Holds(offset, out.size())) Fill(offset);
+    const std::int64_t from = offset - start_;
+    const std::size_t got =
+        from >= static_cast<std::int64_t>(block_.size())
+            ? 0
+            : std::min(out.size(), block_.size() - static_cast<std::size_t>(from));
+    if (got > 0) std::memcpy(out.data(), block_.data() + from, got);
+    return got;
+  }
+
+  // A write inside the block is copied into it. One that overlaps it in part, or that ends past
+  // the end of the file the block reached, drops it.
+  void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) override {
+    try {
+      file_->WriteAt(offset, data);
+    } catch (...) {
+      Drop();
+      throw;
+    }
+    if (!valid_) return;
+    const std::int64_t end = offset + static_cast<std::int64_t>(data.size());
+    const std::int64_t blockEnd = start_ + static_cast<std::int64_t>(block_.size());
+    if (offset >= start_ && end <= blockEnd) {
+      std::memcpy(block_.data() + (offset - start_), data.data(), data.size());
+    } else if ((offset < blockEnd && end > start_) || (atEnd_ && end > blockEnd)) {
+      Drop();
+    }
+  }
+
+  bool TryLock(LockByte byte, LockMode mode) override {
+    Drop();
+    return file_->TryLock(byte, mode);
+  }
+  void Unlock(LockByte byte) override { file_->Unlock(byte); }
+  bool AtItsPath() override { return file_->AtItsPath(); }
+
+  void Close() override {
+    Drop();
+    file_->Close();
+  }
+
+ private:
+  // Whether the block answers a read of `size` bytes at `offset`: it covers them, or it covers
+  // what there is of them because it reached the end of the file.
+  bool Holds(std::int64_t offset, std::size_t size) const {
+    if (!valid_ || offset < start_) return false;
+    const std::int64_t blockEnd = start_ + static_cast<std::int64_t>(block_.size());
+    if (offset + static_cast<std::int64_t>(size) <= blockEnd) return true;
+    return atEnd_ && offset <= blockEnd;
+  }
+
+  void Fill(std::int64_t offset) {
+    Drop();
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kReadAheadBytes);
+    const std::size_t got = file_->ReadAt(offset, std::span(buffer_.get(), kReadAheadBytes));
+    block_ = std::span(buffer_.get(), got);
+    start_ = offset;
+    atEnd_ = got < kReadAheadBytes;
+    valid_ = true;
+  }
+
+  void Drop() {
+    valid_ = false;
+    block_ = {};
+    start_ = 0;
+    atEnd_ = false;
+  }
+
+  std::unique_ptr<RecordFile> file_;
+  std::unique_ptr<std::uint8_t[]> buffer_;  // kReadAheadBytes, allocated at the first read
+  std::span<std::uint8_t> block_;           // what the last read of the file brought
+  std::int64_t start_ = 0;
+  bool atEnd_ = false;
+  bool valid_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<RecordFile> MakeReadAheadFile(std::unique_ptr<RecordFile> file) {
+  return std::make_unique<ReadAheadFile>(std::move(file));
+}
+
+}  // namespace songbin

@@ -1,0 +1,222 @@
+// Record files on a POSIX file system. Every write goes straight to the file with pwrite, so a
+// record that was written is in the file even if the program stops a moment later; reads come
+// through a read-ahead buffer that every write keeps up to date. A file that was written is flushed
+// to stable storage when it is closed.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+#include <vector>
+
+#include "storage/error.h"
+#include "storage/files.h"
+#include "storage/read_ahead_file.h"
+#include "system/posix.h"
+
+namespace songbin {
+
+namespace {
+
+[[noreturn]] void Fail(int err, const char* doing, const std::string& path) {
+  throw SystemError(ErrorCodeFromErrno(err), std::string(doing) + " " + path);
+}
+
+// Going past the file-size limit raises SIGXFSZ, which would end the program on the spot. With
+// it ignored, the write fails with EFBIG instead and becomes a "Disk full" like any other.
+void IgnoreFileSizeSignal() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+  });
+}
+
+struct Written {
+  std::size_t done;  // how much of the data is in the file
+  int err;           // 0 when all of it is
+};
+
+// Writes as much of `data` at `offset` as the file takes.
+Written WriteAll(int fd, std::int64_t offset, std::span<const std::uint8_t> data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = pwrite(fd, data.data() + done, data.size() - done,
+                             static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      // A write that makes no progress has found no room.
+      return {done, n < 0 ? errno : ENOSPC};
+    }
+  }
+  return {done, 0};
+}
+
+class PosixRecordFile final : public RecordFile {
+ public:
+  PosixRecordFile(int fd, std::string path, bool readOnly)
+      : fd_(fd), path_(std::move(path)), readOnly_(readOnly) {}
+  PosixRecordFile(const PosixRecordFile&) = delete;
+  PosixRecordFile& operator=(const PosixRecordFile&) = delete;
+
+  // A file dropped without Close (a failure is on its way out) is still flushed and closed; its
+  // errors have no one left to tell.
+  ~PosixRecordFile() override {
+    if (fd_ < 0) return;
+    if (written_) fdatasync(fd_);
+    ::close(fd_);
+  }
+
+  std::int64_t Length() override {
+    struct stat st {};
+    if (fstat(fd_, &st) != 0) Fail(errno, "finding the length of", path_);
+    return static_cast<std::int64_t>(st.st_size);
+  }
+
+  std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) override {
+    if (offset < 0) throw SystemError(codes::kBadRecordNumber, "reading " + path_);
+    std::size_t done = 0;
+    while (done < out.size()) {
+      const ssize_t n = pread(fd_, out.data() + done, out.size() - done,
+                              static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Fail(errno, "reading", path_);
+      }
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return done;
+  }
+
+  void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) override {
+    if (offset < 0) throw SystemError(codes::kBadRecordNumber, "writing " + path_);
+    if (readOnly_) Fail(EACCES, "writing", path_);
+    const std::int64_t oldLength = Length();
+    // The bytes this write replaces, to put back should it fail part-way.
+    std::vector<std::uint8_t> replaced(static_cast<std::size_t>(
+        std::clamp<std::int64_t>(oldLength - offset, 0, static_cast<std::int64_t>(data.size()))));
+    if (!replaced.empty() && ReadAt(offset, replaced) != replaced.size())
+      replaced.clear();  // the file shrank behind the program's back: nothing to put back
+    written_ = true;
+    const Written written = WriteAll(fd_, offset, data);
+    if (written.err == 0) return;
+    PutBack(offset, std::span(replaced).first(std::min(written.done, replaced.size())));
+    if (offset + static_cast<std::int64_t>(data.size()) > oldLength) CutBack(oldLength);
+    Fail(written.err, "writing", path_);
+  }
+
+  bool TryLock(LockByte byte, LockMode mode) override {
+    const int err = TryLockDescriptor(fd_, byte, mode);
+    if (err == 0) return true;
+    if (err == EAGAIN) return false;
+    Fail(err == EBADF && readOnly_ ? EACCES : err, "locking", path_);
+  }
+
+  void Unlock(LockByte byte) override { UnlockDescriptor(fd_, byte); }
+
+  bool AtItsPath() override {
+    const int same = SameFileAtPath(fd_, path_);
+    if (same < 0) Fail(-same, "looking at", path_);
+    return same == 1;
+  }
+
+  void Close() override {
+    if (fd_ < 0) return;
+    const int fd = fd_;
+    fd_ = -1;
+    int err = 0;
+    // Devices that cannot be synchronised (EINVAL, EROFS) have nothing to flush.
+    if (written_ && fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+    if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+    if (err != 0) Fail(err, "closing", path_);
+  }
+
+ private:
+  // Writes back the bytes a failed write had already replaced, so a record overwritten in place
+  // is either wholly new or wholly old.
+  void PutBack(std::int64_t offset, std::span<const std::uint8_t> old) {
+    const int saved = errno;
+    WriteAll(fd_, offset, old);
+    errno = saved;
+  }
+
+  // Puts the file back to its length before a write that failed part-way past the end, so it
+  // holds whole records only.
+  void CutBack(std::int64_t length) {
+    const int saved = errno;
+    while (ftruncate(fd_, static_cast<off_t>(length)) != 0 && errno == EINTR) {
+    }
+    errno = saved;
+  }
+
+  int fd_;
+  std::string path_;
+  bool readOnly_;
+  bool written_ = false;
+};
+
+int OpenRetrying(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool NotWritable(int err) {
+  return err == EACCES || err == EPERM || err == EROFS;
+}
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path, FileAccess access) override {
+    IgnoreFileSizeSignal();
+    // An empty name, or one with a NUL byte (which would open some other, shorter name), is not
+    // a name the file system can take.
+    if (path.empty() || path.find('\0') != std::string::npos)
+      throw SystemError(codes::kBadFileName, "opening \"" + path + "\"");
+    // Not blocking: a named pipe answers at once instead of waiting for a writer.
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    bool readOnly = false;
+    int fd = OpenRetrying(path, O_RDWR | O_CREAT | kFlags);
+    if (fd < 0 && access == FileAccess::kReadIfNotWritable && NotWritable(errno)) {
+      const int err = errno;
+      fd = OpenRetrying(path, O_RDONLY | kFlags);
+      readOnly = fd >= 0;
+      if (fd < 0) errno = err;  // the file that may not be written is the failure to report
+    }
+    if (fd < 0) Fail(errno, "opening", path);
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+      const int err = errno;
+      ::close(fd);
+      Fail(err, "opening", path);
+    }
+    // A directory, a device (/dev/null would swallow every record), a named pipe or a socket
+    // cannot hold records: refused before any work is done on it.
+    if (!S_ISREG(st.st_mode)) {
+      ::close(fd);
+      throw SystemError(
+          codes::kPathFileAccess,
+          "opening " + path +
+              (S_ISDIR(st.st_mode) ? ", which is a directory" : ", which is not a regular file"));
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return MakeReadAheadFile(std::make_unique<PosixRecordFile>(fd, path, readOnly));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> MakePosixFileSystem() {
+  return std::make_unique<PosixFileSystem>();
+}
+
+}  // namespace songbin

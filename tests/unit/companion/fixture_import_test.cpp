@@ -1,0 +1,116 @@
+// The kinds of file people keep, as their tools write them, each imported without --columns into
+// the records a user expects: a catalogue service's collection export, a music library manager's
+// album list, a tag database's release list, an office suite's ";" file in Windows-1252, a
+// spreadsheet with a byte-order mark and CRLF, and a media player's UTF-16 tab-separated library.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "companion/import_csv.h"
+#include "support/record_bytes.h"
+#include "support/temp_dir.h"
+
+namespace songbin::companion {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RecordBytes;
+
+struct Fields {
+  std::string title, artist, year, style, format, value;
+};
+
+struct Fixture {
+  std::string file;
+  bool skipExisting;
+  std::vector<Fields> records;
+  std::vector<std::string> told;  // parts of the report
+};
+
+std::string RecordsOf(const std::vector<Fields>& records) {
+  std::string bytes;
+  for (const Fields& f : records)
+    bytes += RecordBytes(f.title, f.artist, f.year, f.style, f.format, f.value);
+  return bytes;
+}
+
+TEST(FixtureImport, EachKindOfExportImportsIntoTheRecordsAUserExpects) {
+  const Fixture fixtures[] = {
+      {"catalogue_collection.csv",
+       false,
+       {{"The Dark Side Of The Moon", "Pink Floyd", "1973", "", "LP, Album, Gat", ""},
+        {"Nevermind", "Nirvana", "1991", "", "CD, Album", ""},
+        {"Homogenic", "Bj\x94rk", "1997", "", "LP, Album", ""},
+        {"Ag\x91tis Byrjun", "Sigur R\xA2s", "1999", "", "CD", ""},
+        {"Thousand Knives", "????", "1978", "", "LP", ""},
+        {"Greatest Hits, Vol. 2", "Various", "", "", "Cassette", ""}},
+       {"columns ignored: Catalog#, Label, Rating, release_id, CollectionFolder, Date Added, "
+        "Collection Media Condition, Collection Sleeve Condition, Collection Notes",
+        ":4: Artist: \"Nirvana (2)\" became \"Nirvana\"",
+        "6 rows: Release Year: date reduced to its year (first at line 2: Release Year: "
+        "\"1973-03-01\" became \"1973\"",
+        ":7: Artist: 4 characters became \"?\" (\"\u5742\u672c\u9f8d\u4e00\")",
+        ": 6 rows read, 6 records added"}},
+      {"library_albums.csv",
+       false,
+       {{"Kind of Blue", "Miles Davis", "1959", "Jazz", "CD", ""},
+        {"Ace of Spades", "Mot\x94rhead", "1980", "Heavy Metal", "Vinyl", ""},
+        {"Pulp Fiction: Music From The Motion Picture", "Various Artists", "1994", "Soundtrack",
+         "CD", ""},
+        {"Lemonade", "Beyonc\x82", "2016", "R&B", "Digital Media", ""}},
+       {"columns ignored: artist, label, mb_albumid", ": 4 rows read, 4 records added"}},
+      {"tagdb_releases.csv",
+       false,
+       {{"Rumours", "Fleetwood Mac", "1977", "", "", ""},
+        {"Hunky Dory", "David Bowie", "1971", "", "", ""},
+        {"Caf\x82 Tacvba", "Caf\x82 Tacvba", "1992", "", "", ""},
+        {"Songs in the Key of Life", "Stevie Wonder", "", "", "", ""}},
+       {"2 rows: Release Year: date reduced to its year"}},
+      {"office_semicolon_1252.csv",
+       false,
+       {{"Vespertine", "Bj\x94rk", "2001", "Electronic", "CD", "12.50"},
+        {"Brel; Les Marquises", "Jacques Brel", "1977", "Chanson", "LP", "1299.00"},
+        {"\x80"
+         "a plane pour moi",
+         "Plastic Bertrand", "1977", "Punk", "7\" Single", "4.00"},
+        {"Am\x82lie", "Yann Tiersen", "2001", "Soundtrack", "CD", ""}},
+       {"office_semicolon_1252.csv: read as Windows-1252",
+        "3 rows: Value: money amount made a plain number (first at line 2: Value: "
+        "\"12,50 \u20ac\" became \"12.50\""}},
+      {"spreadsheet_bom_crlf.csv",
+       false,
+       {{"Blue Train", "John Coltrane", "1957", "Hard Bop", "LP", "24.99"},
+        {"Astral Weeks", "Van Morrison", "1968", "Folk Rock", "LP", "9.50"},
+        {"The K\x94ln Concert", "Keith Jarrett", "1975", "Jazz", "2LP", "1299.00"},
+        {"12\" Single Mixes", "New Order", "1983", "Synth-pop", "12\" Single", "5"}},
+       {"columns ignored: Notes", ":6: a double quote inside a field that is not quoted",
+        ": 4 rows read, 4 records added"}},
+      {"mediaplayer_utf16.txt",
+       true,
+       {{"Kind of Blue", "Miles Davis", "1959", "Jazz", "MPEG audio file", ""},
+        {"Homogenic", "Bj\x94rk", "1997", "Electronic", "AAC audio file", ""},
+        {"Takk...", "Sigur R\xA2s", "2005", "Post-rock", "AAC audio file", ""}},
+       {"columns ignored: Name, Artist, Date Added, Comments",
+        ":3: \"Kind of Blue\" by \"Miles Davis\" repeats line 2",
+        ": 4 rows read, 3 records added, 0 slots reused, 0 fields cut, 0 characters "
+        "transliterated, 0 rows skipped, 1 row already there left out"}},
+  };
+  for (const Fixture& fixture : fixtures) {
+    testing::TempDir temp("songbin-fixture");
+    ImportOptions options;
+    options.csvPath = (fs::path(SONGBIN_FIXTURES) / "csv" / fixture.file).string();
+    options.dataPath = temp.Path("MUSIC1.DAT");
+    options.skipExisting = fixture.skipExisting;
+    std::ostringstream err;
+    ASSERT_EQ(ImportCsv(options, err), 0) << fixture.file << "\n" << err.str();
+    EXPECT_EQ(temp.Read("MUSIC1.DAT"), RecordsOf(fixture.records)) << fixture.file;
+    for (const std::string& told : fixture.told)
+      EXPECT_NE(err.str().find(told), std::string::npos)
+          << fixture.file << " does not tell: " << told << "\n"
+          << err.str();
+  }
+}
+
+}  // namespace
+}  // namespace songbin::companion

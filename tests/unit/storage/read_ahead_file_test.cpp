@@ -1,0 +1,93 @@
+// The read-ahead buffer beneath record files: every read sees what the file holds, whatever
+// was written before it, and a scan costs one system read per block.
+#include "storage/read_ahead_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace songbin {
+namespace {
+
+// A file in memory that counts the reads that reach it.
+class MemoryFile : public RecordFile {
+ public:
+  std::vector<std::uint8_t> bytes;
+  int reads = 0;
+  std::int64_t Length() override { return static_cast<std::int64_t>(bytes.size()); }
+  std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) override {
+    ++reads;
+    if (offset >= Length()) return 0;
+    const std::size_t n = std::min(out.size(), bytes.size() - static_cast<std::size_t>(offset));
+    std::copy_n(bytes.begin() + offset, n, out.begin());
+    return n;
+  }
+  void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) override {
+    if (bytes.size() < offset + data.size()) bytes.resize(offset + data.size());
+    std::copy(data.begin(), data.end(), bytes.begin() + offset);
+  }
+  void Close() override {}
+  bool TryLock(LockByte, LockMode) override { return true; }
+  void Unlock(LockByte) override {}
+  bool AtItsPath() override { return true; }
+};
+
+TEST(ReadAheadFile, AScanReadsTheFileOncePerBlock) {
+  auto inner = std::make_unique<MemoryFile>();
+  MemoryFile& memory = *inner;
+  memory.bytes.assign(1000 * 360, 'x');
+  auto file = MakeReadAheadFile(std::move(inner));
+  std::vector<std::uint8_t> record(360);
+  for (int n = 0; n < 1000; ++n) ASSERT_EQ(file->ReadAt(n * 360, record), 360u);
+  EXPECT_EQ(file->ReadAt(1000 * 360, record), 0u);
+  EXPECT_LE(memory.reads, static_cast<int>(1000 * 360 / kReadAheadBytes) + 2);
+}
+
+// Random reads and writes, including appends, overlaps and reads past the end, give the same
+// bytes as the file beneath read directly.
+TEST(ReadAheadFile, ReadsAlwaysSeeWhatWasWritten) {
+  auto inner = std::make_unique<MemoryFile>();
+  MemoryFile& memory = *inner;
+  memory.bytes.assign(200 * 360 + 100, 'a');
+  auto file = MakeReadAheadFile(std::move(inner));
+  std::mt19937 random(7);
+  const auto pick = [&random](int limit) {
+    return std::uniform_int_distribution<int>(0, limit)(random);
+  };
+  for (int step = 0; step < 5000; ++step) {
+    const std::int64_t offset = pick(static_cast<int>(memory.bytes.size()) + 400);
+    const std::size_t size = static_cast<std::size_t>(pick(step % 50 == 0 ? 80000 : 720));
+    if (pick(3) == 0) {
+      std::vector<std::uint8_t> data(size, static_cast<std::uint8_t>('b' + step % 20));
+      file->WriteAt(offset, data);
+    } else {
+      std::vector<std::uint8_t> got(size), want(size);
+      const std::size_t n = file->ReadAt(offset, got);
+      const std::size_t m = memory.ReadAt(offset, want);
+      ASSERT_EQ(n, m) << "step " << step;
+      ASSERT_TRUE(std::equal(got.begin(), got.begin() + n, want.begin())) << "step " << step;
+    }
+  }
+}
+
+// Another program writes the file beneath (under the store lock): once the lock is taken, reads
+// see what it wrote, not the block read before.
+TEST(ReadAheadFile, TakingALockForgetsTheBlock) {
+  auto inner = std::make_unique<MemoryFile>();
+  MemoryFile& memory = *inner;
+  memory.bytes.assign(10 * 360, 'a');
+  auto file = MakeReadAheadFile(std::move(inner));
+  std::vector<std::uint8_t> record(360);
+  file->ReadAt(360, record);
+  std::fill(memory.bytes.begin() + 360, memory.bytes.begin() + 720, 'b');
+  ASSERT_TRUE(file->TryLock(LockByte::kStore, LockMode::kExclusive));
+  file->ReadAt(360, record);
+  EXPECT_EQ(record[0], 'b');
+}
+
+}  // namespace
+}  // namespace songbin
