@@ -5,8 +5,6 @@
 
 namespace songbin {
 
-namespace {}  // namespace
-
 Form::Form(std::string title, CellRect outer) : title_(std::move(title)), outer_(outer) {
   RedrawAfterEvents();
 }

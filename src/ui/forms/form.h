@@ -27,8 +27,9 @@ class Form : public View {
   void SetDefaultButton(PushButton& button);
   void SetCancelButton(PushButton& button);
 
-  // Shows the form and runs it until Close; returns the result it was closed with.
-  int Run();
+  // Shows the form over the screen, in its own modal overlay, and runs it until Close; returns
+  // the result it was closed with.
+  int Run() override;
 
   // Draws the window and its controls on the drawn page, over the screen as it was when the form
   // was first drawn: what an open drop-down covered beyond the window comes back when it shuts.

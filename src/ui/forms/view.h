@@ -26,8 +26,9 @@ class View {
   void SetFocus(Control& control);
   Control* Focused() const { return focused_; }
 
-  // Runs the view until Close and returns the result it was closed with.
-  int Run();
+  // Runs the view until Close and returns the result it was closed with. A view that must set
+  // something up around its loop (a form's overlay) overrides it and calls View::Run inside.
+  virtual int Run();
   void Close(int result = 0) {
     open_ = false;
     result_ = result;
