@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "companion/batch_report.h"
 #include "companion/columns.h"
-#include "companion/import_report.h"
 #include "datafile/data_file.h"
 
 namespace songbin::companion {

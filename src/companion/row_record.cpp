@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::size_t kValueLength = 7;
 
-std::string Quoted(std::string_view text) {
-  return "\"" + Escaped(text) + "\"";
-}
-
 // "Artist: "—" became "-", "ã" became "a" (2 times)", then those without a likeness together:
 // "Title: 3 characters became "?" ("日本語")".
 std::string ReplacementNote(int field, const Converted& converted) {

@@ -6,25 +6,14 @@
 
 #include "companion/columns.h"
 #include "companion/csv_reader.h"
+#include "companion/record_batch.h"
 #include "companion/text_convert.h"
 #include "datafile/data_file.h"
 
 namespace songbin::companion {
 
-// One change made to a row: its kind ("Title cut to 60 characters", "Value: money amount made a
-// plain number"), by which repeated changes are grouped, and what it was in this row.
-struct Change {
-  std::string kind;
-  std::string detail;
-};
-
-struct RowRecord {
-  ItemRecord record;
-  std::vector<Change> changes;
-  std::vector<std::string> faults;  // empty for a row fit to store
-  int fieldsCut = 0;
-  int transliterated = 0;
-};
+// A row's record, as the batch stores it.
+using RowRecord = BatchRecord;
 
 struct ConvertRules {
   // The file's own width: a row with more fields is unfit (what is past it would be lost), one

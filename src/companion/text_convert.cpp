@@ -33,6 +33,10 @@ std::size_t Utf8CharAt(std::string_view text, std::size_t i, char32_t& cp) {
   return cp == kNotUtf8 ? 0 : next - i;
 }
 
+std::string Quoted(std::string_view text) {
+  return "\"" + Escaped(text) + "\"";
+}
+
 std::string Escaped(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;

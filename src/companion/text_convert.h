@@ -20,6 +20,8 @@ std::string FieldToUtf8(std::string_view bytes, bool readShort = false);
 // Text for a message: UTF-8 as it is, but control characters, and bytes that are not UTF-8, as
 // \x00 escapes, so that a message stays on one line and shows what the file holds.
 std::string Escaped(std::string_view text);
+// The same in double quotes: "Abbey Road".
+std::string Quoted(std::string_view text);
 
 // The length of the character of UTF-8 `text` that starts at `i`, or 0 when the bytes there are
 // not UTF-8; the character itself in `cp`.

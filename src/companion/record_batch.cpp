@@ -1,0 +1,176 @@
+// One batch of records into a data file.
+#include "companion/record_batch.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "companion/text_convert.h"
+
+namespace songbin::companion {
+
+namespace {
+
+constexpr int kRecordsShown = 3;  // the records a dry run shows
+
+std::string Described(const ItemRecord& record) {
+  std::string text;
+  for (int field = 0; field < kFieldCount; ++field)
+    text += (field == 0 ? "" : ", ") + FieldNames[field] + " " +
+            Quoted(FieldToUtf8(record.FieldText(field)));
+  return text;
+}
+
+std::string ShortItem(const ItemRecord& record) {
+  return Quoted(FieldToUtf8(record.FieldText(kTitle))) + " by " +
+         Quoted(FieldToUtf8(record.FieldText(kArtist)));
+}
+
+}  // namespace
+
+RecordBatch::RecordBatch(BatchOptions options, std::ostream& err)
+    : options_(std::move(options)),
+      report_(options_.source, options_.noun, options_.verbosity, err),
+      inFileKind_("match a record already in " + options_.dataPath),
+      repeatKind_("repeat an earlier " + options_.noun.one) {}
+
+void RecordBatch::Open(std::size_t expected) {
+  held_.emplace(options_.dataPath,
+                options_.dryRun ? HeldFile::Purpose::kReading : HeldFile::Purpose::kReplacing,
+                options_.waitSeconds);
+  existed_ = held_->Image().existed;
+  LearnRecordsInFile(held_->Image().bytes);
+  storage_.emplace(options_.dataPath, held_->TakeBytes(),
+                   std::min<std::size_t>(expected, RecordCapacity) * kRecordLength);
+  OpenDataFile();
+  if (CountRecords() > RecordCapacity)
+    throw std::runtime_error(CurrentFile + ": File too large (more than 32000 records)");
+}
+
+void RecordBatch::LearnRecordsInFile(const std::string& bytes) {
+  const std::size_t whole = std::min<std::size_t>(bytes.size() / kRecordLength, RecordCapacity);
+  ItemRecord record;
+  for (std::size_t n = 0; n < whole; ++n) {
+    std::copy_n(bytes.data() + n * kRecordLength, kRecordLength, record.bytes.begin());
+    if (record.bytes[0] == EmptyMark) continue;
+    met_.Meet(record, true, static_cast<std::int32_t>(n + 1));
+  }
+}
+
+void RecordBatch::Bad(const Origin& origin, const std::string& what) {
+  report_.At(origin, "bad " + options_.noun.one + ": " + what);
+  ++tally_.bad;
+}
+
+// A record that is the same item as a record of the data file or an earlier one of the batch:
+// named, and left out with skipExisting.
+bool RecordBatch::AlreadyThere(const Origin& origin, const ItemRecord& record) {
+  const std::optional<SameItems::Met> met =
+      met_.Meet(record, false, static_cast<std::int32_t>(origins_.size()));
+  origins_.push_back(origin);
+  if (!met) return false;
+  if (met->inDataFile) {
+    ++tally_.inFile;
+    report_.Changed(origin, inFileKind_, [&] {
+      return ShortItem(record) + " matches record " + std::to_string(met->at) + " of " +
+             options_.dataPath;
+    });
+  } else {
+    ++tally_.repeated;
+    report_.Changed(origin, repeatKind_, [&] {
+      const Origin& earlier = origins_[static_cast<std::size_t>(met->at)];
+      return ShortItem(record) + " repeats " +
+             (earlier.where == origin.where ? earlier.Place() : earlier.Shown());
+    });
+  }
+  return true;
+}
+
+// Each record goes where the entry form would put it: FindFreeSlot carries its scan position from
+// one record to the next. The data file stays open: it is the command's own image in memory.
+void RecordBatch::Store(const Origin& origin, const BatchRecord& made) {
+  if (!full_) {
+    const std::int32_t slot = FindFreeSlot(scanPosition_);
+    if (slot > RecordCapacity) {
+      full_ = true;
+    } else {
+      if (IsEmptyRecord()) ++tally_.reused;
+      scanPosition_ = slot;
+      RecordBuffer = made.record;
+      WriteRecord(slot);
+      ++tally_.added;
+      tally_.fieldsCut += made.fieldsCut;
+      tally_.transliterated += made.transliterated;
+      if (preview_.size() < kRecordsShown)
+        preview_.push_back("record " + std::to_string(slot) + " (" + origin.Place() +
+                           "): " + Described(made.record));
+      return;
+    }
+  }
+  Bad(origin, "the data file is full (32000 records)");
+}
+
+void RecordBatch::Add(const Origin& origin, const BatchRecord& made) {
+  ++tally_.read;
+  if (!made.faults.empty()) {
+    std::string what;
+    for (const std::string& fault : made.faults) what += (what.empty() ? "" : "; ") + fault;
+    Bad(origin, what);
+    return;
+  }
+  for (const Change& change : made.changes) report_.Changed(origin, change);
+  if (AlreadyThere(origin, made.record) && options_.skipExisting) return;
+  Store(origin, made);
+}
+
+int RecordBatch::Summary(bool written) {
+  report_.Flush();
+  if (options_.dryRun && options_.verbosity != Verbosity::kQuiet && !preview_.empty()) {
+    report_.Say("the first records as they will be stored:");
+    for (const std::string& record : preview_) report_.Say("  " + record);
+  }
+  const bool refused = tally_.bad > 0 && !options_.skipBad;
+  const std::string& data = options_.dataPath;
+  const Noun& noun = options_.noun;
+  if (!options_.skipExisting) {
+    if (tally_.inFile > 0)
+      report_.Say(
+          Counted(tally_.inFile, noun.one + " matches a record", noun.many + " match records") +
+          " already in " + data + "; --skip-existing leaves them out");
+    if (tally_.repeated > 0)
+      report_.Say(Counted(tally_.repeated, noun.one + " repeats", noun.many + " repeat") +
+                  " an earlier " + noun.one +
+                  " (same Title, Artist and Release Year); --skip-existing leaves them out");
+  }
+  std::string line = data + ": " + Counted(tally_.read, noun.one, noun.many) + " read, " +
+                     Counted(refused ? 0 : tally_.added, "record", "records") + " added, " +
+                     Counted(refused ? 0 : tally_.reused, "slot", "slots") + " reused, " +
+                     Counted(tally_.fieldsCut, "field", "fields") + " cut, " +
+                     Counted(tally_.transliterated, "character", "characters") +
+                     " transliterated, " + Counted(refused ? 0 : tally_.bad, noun.one, noun.many) +
+                     " skipped";
+  if (options_.skipExisting && tally_.inFile + tally_.repeated > 0)
+    line += ", " + Counted(tally_.inFile + tally_.repeated, noun.one, noun.many) +
+            " already there left out";
+  if (refused)
+    line += "; " + Counted(tally_.bad, "bad " + noun.one, "bad " + noun.many) +
+            ": nothing written (--skip-bad imports the others)";
+  else if (options_.dryRun)
+    line += " (dry run: nothing written)";
+  else if (!written)
+    line += " (unchanged)";
+  report_.Say(line);
+  return refused ? 1 : 0;
+}
+
+// The records were stored as they came; the data file is written once, here, when no record was
+// bad.
+int RecordBatch::Finish() {
+  CloseDataFile();
+  if ((tally_.bad > 0 && !options_.skipBad) || options_.dryRun) return Summary(false);
+  const bool write = tally_.added > 0 || !existed_;
+  if (write) held_->Replace(storage_->Image());
+  return Summary(write);
+}
+
+}  // namespace songbin::companion
