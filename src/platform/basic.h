@@ -15,14 +15,19 @@ inline TextScreen& Screen() {
 inline void Locate(int row, int col) {
   M().screen.Locate(row, col);
 }
-inline void Color(int fg) {
+// The current colours; a foreground alone keeps the background, and ColorBackground keeps the
+// foreground.
+inline void Color(PcColour fg) {
   M().screen.SetColor(fg);
 }
-inline void Color(int fg, int bg) {
+inline void Color(PcColour fg, PcColour bg) {
   M().screen.SetColor(fg, bg);
 }
 inline void Color(const Attribute& attribute) {
-  M().screen.SetColor(attribute.Fore(), attribute.back);
+  M().screen.SetColor(attribute);
+}
+inline void ColorBackground(PcColour bg) {
+  M().screen.SetBackground(bg);
 }
 // Writes text (code page 437 bytes) at the cursor; no line end.
 inline void Print(std::string_view text) {

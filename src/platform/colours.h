@@ -31,8 +31,6 @@ struct Attribute {
   PcColour fore = kLightGrey;
   PcColour back = kBlack;
   bool blink = false;
-  // The foreground as the screen stores it.
-  constexpr int Fore() const { return fore + (blink ? kBlinking : 0); }
   constexpr bool operator==(const Attribute&) const = default;
 };
 

@@ -55,13 +55,28 @@ void TextScreen::SetWindow(int top, int bottom) {
   Locate(top, 1);
 }
 
-void TextScreen::SetColor(int fg) {
-  fg_ = Clamp(fg, 0, 31);
+void TextScreen::SetColor(PcColour fg) {
+  fg_ = Clamp(fg, 0, 15);
 }
 
-void TextScreen::SetColor(int fg, int bg) {
-  fg_ = Clamp(fg, 0, 31);
+void TextScreen::SetColor(PcColour fg, PcColour bg) {
+  SetColor(Attribute{.fore = fg, .back = bg});
+}
+
+void TextScreen::SetColor(const Attribute& colours) {
+  SetColor(colours.fore);
+  if (colours.blink) fg_ += kBlinking;
+  SetBackground(colours.back);
+}
+
+void TextScreen::SetBackground(PcColour bg) {
   bg_ = Clamp(bg, 0, 15);
+}
+
+Attribute TextScreen::Colours() const {
+  return {.fore = static_cast<PcColour>(fg_ % kBlinking),
+          .back = static_cast<PcColour>(bg_),
+          .blink = fg_ >= kBlinking};
 }
 
 void TextScreen::Locate(int row, int col) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/colours.h"
+
 namespace songbin {
 
 inline constexpr int kScreenRows = 25;
@@ -41,9 +43,14 @@ class TextScreen {
   int WindowTop() const { return windowTop_; }
   int WindowBottom() const { return windowBottom_; }
 
-  // Current colours. Setting only a foreground keeps the background.
-  void SetColor(int fg);
-  void SetColor(int fg, int bg);
+  // Current colours. Setting only a foreground (steady) keeps the background, and setting only a
+  // background keeps the foreground.
+  void SetColor(PcColour fg);
+  void SetColor(PcColour fg, PcColour bg);
+  void SetColor(const Attribute& colours);
+  void SetBackground(PcColour bg);
+  Attribute Colours() const;
+  // As a cell stores them: the foreground 0..31 (16 and above blink), the background 0..15.
   int Foreground() const { return fg_; }
   int Background() const { return bg_; }
 

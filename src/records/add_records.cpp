@@ -19,6 +19,9 @@ namespace songbin {
 namespace {
 
 constexpr int kHintRow = 25;
+// The hint row's texts: black on light grey, blinking while the file is scanned.
+constexpr Attribute kHint{.fore = kBlack, .back = kLightGrey};
+constexpr Attribute kHintWaiting{.fore = kBlack, .back = kLightGrey, .blink = true};
 constexpr int kFormTop = 5, kFormBottom = 23;
 constexpr int kColonColumn = 15;  // ": " stands in columns 15 and 16; typing starts in 17
 constexpr std::size_t kValueLimit = 7;
@@ -28,14 +31,14 @@ constexpr double kToneTicks = 0.5;
 
 enum class Outcome { kStored, kAbandoned, kFinished };
 
-void HintRow(const char* text, int foreground) {
-  Color(foreground, kLightGrey);
+void HintRow(const char* text, const Attribute& colours) {
+  Color(colours);
   Locate(kHintRow, 1);
   Print(text);
 }
 
 void ShowForm(std::int16_t count) {
-  HintRow("Enter data.  Press [ENTER] alone to quit...", 0);
+  HintRow("Enter data.  Press [ENTER] alone to quit...", kHint);
   ViewPrint(kFormTop, kFormBottom);
   Color(kLightGrey, kBlack);
   ClearWindow();
@@ -100,7 +103,7 @@ bool QuitConfirmed() {
 
 // One record: finds its slot from ScanPosition on, asks for it and stores it.
 Outcome EnterRecord(std::int32_t& ScanPosition) {
-  HintRow("One moment...", 16);
+  HintRow("One moment...", kHintWaiting);
   OpenDataFile();
   const std::int16_t count = CountRecords();
   const std::int32_t scanStart = ScanPosition;
@@ -139,7 +142,7 @@ Outcome EnterRecord(std::int32_t& ScanPosition) {
 
 void AddRecords() {
   DataFileGuard guard;
-  Color(kBlack, kLightGrey);
+  Color(kHint);
   Locate(kHintRow, 1);
   PrintRepeat(0, kScreenCols);
   std::int32_t ScanPosition = 0;

@@ -12,7 +12,7 @@ namespace songbin {
 
 void LoadDataFile() {
   WriteModeField("LOAD  ");
-  Color(Screen().Foreground(), kBlack);
+  ColorBackground(kBlack);
   MouseHide();
   const CurrentNames saved = TakeCurrentNames();
   Getfile(CurrentFile);

@@ -24,7 +24,7 @@ const RecoveryRule kCurrentRecordRecovery[] = {
 void PrintCurrentRecord() {
   const TextScreen& s = Screen();
   const int row = s.CursorRow(), col = s.CursorCol();
-  const int fg = s.Foreground(), bg = s.Background();
+  const Attribute colours = s.Colours();
   try {
     PrinterPort& printer = M().printer;
     printer.Name(PrinterDevice);
@@ -38,7 +38,7 @@ void PrintCurrentRecord() {
   }
   ViewPrint(5, 23);
   Locate(row, col);
-  Color(fg, bg);
+  Color(colours);
 }
 
 }  // namespace songbin

@@ -63,7 +63,7 @@ class CommandBar : public View {
  private:
   static void BeforeAnimation() {
     MouseHide();
-    Color(Screen().Foreground(), kBlack);
+    ColorBackground(kBlack);
   }
   ButtonRow row_;
 };
@@ -183,7 +183,7 @@ bool LimitTest() {
 
 void EndOfSearch(bool ranOut) {
   if (ranOut) {
-    Color(Screen().Foreground(), kBlack);
+    ColorBackground(kBlack);
     Locate(19, 1);
     PrintRepeat(0, kScreenCols);
     CloseDataFile();

@@ -65,7 +65,7 @@ void DrawPrompt(std::string_view prompt) {
 
 void ShowInstructions() {
   ViewPrintAll();
-  Color(Screen().Foreground(), kBlack);
+  ColorBackground(kBlack);
   ClearWindow();
   DrawHeading();
   DrawLines(kFirstPage);

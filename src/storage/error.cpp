@@ -1,5 +1,6 @@
 #include "storage/error.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace songbin {
@@ -44,8 +45,7 @@ std::string ErrorMessage(ErrorCode code) {
 }
 
 bool IsPrinterError(ErrorCode code) {
-  return code == codes::kDeviceFault || code == codes::kOutOfPaper ||
-         code == codes::kDeviceIoError || code == codes::kDeviceUnavailable;
+  return std::ranges::find(codes::kPrinterGroup, code) != codes::kPrinterGroup.end();
 }
 
 SystemError::SystemError(ErrorCode code, std::string where)

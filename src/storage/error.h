@@ -1,5 +1,6 @@
 #pragma once
 // Failure codes of file and printer access, and the one exception that carries them.
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -25,12 +26,15 @@ inline constexpr ErrorCode kPermissionDenied = 70;
 inline constexpr ErrorCode kDiskNotReady = 71;
 inline constexpr ErrorCode kPathFileAccess = 75;
 inline constexpr ErrorCode kPathNotFound = 76;
+// The printer group: the codes a printer reports.
+inline constexpr std::array<ErrorCode, 4> kPrinterGroup = {kDeviceFault, kOutOfPaper,
+                                                           kDeviceIoError, kDeviceUnavailable};
 }  // namespace codes
 
 // The message of a code, as the fatal report shows it ("Unknown error" for codes not in the table).
 std::string ErrorMessage(ErrorCode code);
 
-// True for the printer group: device fault, out of paper, device I/O error, device unavailable.
+// True for the codes of codes::kPrinterGroup.
 bool IsPrinterError(ErrorCode code);
 
 // A file or printer failure. `where` says what the program was doing ("writing record 3 of

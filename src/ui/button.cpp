@@ -22,7 +22,8 @@ std::string Label(const std::string& caption) {
   return std::string(1, kLeftTriangle) + " " + caption + " " + std::string(1, kRightTriangle);
 }
 
-void DrawFace(int row, int column, const std::string& label, int faceColour, int textColour) {
+void DrawFace(int row, int column, const std::string& label, PcColour faceColour,
+              PcColour textColour) {
   Color(faceColour);
   Locate(row, column);
   PrintRepeat(kFullBlock, static_cast<int>(label.size()));

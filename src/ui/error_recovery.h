@@ -27,8 +27,9 @@ struct RecoveryRule {
   int toneHz = 0;                 // a tone of one clock tick before the message, when non-zero
 };
 
-// The printer group: 25, 27, 57, 68.
-inline const std::vector<ErrorCode> kPrinterCodes = {25, 27, 57, 68};
+// The printer group, as a rule's codes.
+inline const std::vector<ErrorCode> kPrinterCodes(codes::kPrinterGroup.begin(),
+                                                  codes::kPrinterGroup.end());
 
 // Applies the first rule whose codes hold the failure's code: hides the mouse pointer, sounds
 // the rule's tone, shows its message (line 2 of an OK dialog on rows 10 to 14, the rule's text

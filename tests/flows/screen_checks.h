@@ -19,11 +19,11 @@ inline void DrawBackdrop() {
   ScreenPages(0, 0);
   for (int row = 1; row <= kScreenRows; ++row)
     for (int col = 1; col <= kScreenCols; ++col) {
-      Color((row + col) % 16, (row * 3 + col) % 8);
+      Color(static_cast<PcColour>((row + col) % 16), static_cast<PcColour>((row * 3 + col) % 8));
       Locate(row, col);
       Print(std::string(1, static_cast<char>('A' + (row * col) % 26)));
     }
-  Color(7, 0);
+  Color(kLightGrey, kBlack);
 }
 
 inline void ExpectRows(const TextScreen& screen, int page, const ScreenRows& rows) {

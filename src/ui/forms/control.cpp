@@ -4,7 +4,7 @@
 
 namespace songbin {
 
-void FillCells(const CellRect& rect, int fg, int bg) {
+void FillCells(const CellRect& rect, PcColour fg, PcColour bg) {
   Color(fg, bg);
   for (int r = rect.row; r <= rect.Bottom(); ++r) {
     Locate(r, rect.col);
@@ -41,7 +41,7 @@ void FrameRow(const CellRect& rect, int row, unsigned char left, unsigned char f
 
 }  // namespace
 
-void DrawFrame(const CellRect& rect, int fg, int bg, FrameStyle style) {
+void DrawFrame(const CellRect& rect, PcColour fg, PcColour bg, FrameStyle style) {
   const FrameChars c = CharsOf(style);
   Color(fg, bg);
   FrameRow(rect, rect.row, c.topLeft, c.across, c.topRight);
@@ -59,7 +59,7 @@ void DrawFrameDivider(const CellRect& rect, int row, FrameStyle style) {
   FrameRow(rect, row, c.dividerLeft, c.across, c.dividerRight);
 }
 
-void DrawBoxShadow(const CellRect& rect, int fg, int bg) {
+void DrawBoxShadow(const CellRect& rect, PcColour fg, PcColour bg) {
   constexpr unsigned char kFullBlock = 219;
   Color(fg, bg);
   for (int r = rect.row + 1; r <= rect.Bottom() + 1; ++r) {

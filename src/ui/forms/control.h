@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/colours.h"
 #include "ui/palette.h"
 
 namespace songbin {
@@ -59,16 +60,17 @@ class Control {
 };
 
 // Helpers for drawing controls.
-void FillCells(const CellRect& rect, int fg, int bg);
+void FillCells(const CellRect& rect, PcColour fg, PcColour bg);
 // The lines of a frame: single, double, or mixed (double down the sides, single across).
 enum class FrameStyle { kSingle, kDouble, kMixed };
 // A frame around the edge of `rect`, in `fg` on `bg`; the inside is left as it is.
-void DrawFrame(const CellRect& rect, int fg, int bg, FrameStyle style = FrameStyle::kSingle);
+void DrawFrame(const CellRect& rect, PcColour fg, PcColour bg,
+               FrameStyle style = FrameStyle::kSingle);
 // A line across the frame at `row`, joined to its sides.
 void DrawFrameDivider(const CellRect& rect, int row, FrameStyle style);
 // The shadow of a framed box: full blocks in `fg` on `bg`, two columns right of the box from its
 // second row down to one row below it, and that row from the box's third column.
-void DrawBoxShadow(const CellRect& rect, int fg, int bg);
+void DrawBoxShadow(const CellRect& rect, PcColour fg, PcColour bg);
 // `text` from (row, col), cut or padded with blanks to `width` cells.
 void PrintFitted(int row, int col, const std::string& text, int width);
 

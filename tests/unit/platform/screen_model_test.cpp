@@ -44,14 +44,14 @@ TEST(ScreenModelTest, FillingRow25ToColumn80DoesNotScroll) {
 
 TEST(ScreenModelTest, ScrollingAndClearingStayInsideTheWindow) {
   TextScreen s;
-  s.SetColor(7, 1);
+  s.SetColor(kLightGrey, kBlue);
   for (int row = 1; row <= 25; ++row) {
     s.Locate(row, 1);
     s.Print(std::string(1, static_cast<char>('A' + row - 1)));
   }
   s.SetWindow(5, 23);
   EXPECT_EQ(s.CursorRow(), 5);
-  s.SetColor(14, 4);
+  s.SetColor(kYellow, kRed);
   s.Locate(23, 1);
   s.NewLine();
   EXPECT_EQ(Cells(s, 0, 4, 1, 1), "D");
@@ -69,7 +69,7 @@ TEST(ScreenModelTest, ScrollingAndClearingStayInsideTheWindow) {
 
 TEST(ScreenModelTest, PagesCopyAndDrawApart) {
   TextScreen s;
-  s.SetColor(3, 5);
+  s.SetColor(kCyan, kMagenta);
   s.Locate(10, 10);
   s.Print("page0");
   s.CopyPage(0, 1);
@@ -86,14 +86,18 @@ TEST(ScreenModelTest, PagesCopyAndDrawApart) {
   EXPECT_EQ(s.CursorCol(), 15) << "each page keeps its own cursor";
 }
 
-TEST(ScreenModelTest, SettingOnlyTheForegroundKeepsTheBackground) {
+TEST(ScreenModelTest, SettingOnlyTheForegroundOrOnlyTheBackgroundKeepsTheOther) {
   TextScreen s;
-  s.SetColor(15, 4);
-  s.SetColor(0);
+  s.SetColor(kBrightWhite, kRed);
+  s.SetColor(kBlack);
   EXPECT_EQ(s.Foreground(), 0);
   EXPECT_EQ(s.Background(), 4);
-  s.SetColor(30);
+  s.SetColor(Attribute{.fore = kYellow, .back = kRed, .blink = true});
   EXPECT_EQ(s.Foreground(), 30) << "16 and above blink";
+  s.SetBackground(kBlue);
+  EXPECT_EQ(s.Foreground(), 30) << "setting only the background keeps the foreground";
+  EXPECT_EQ(s.Background(), 1);
+  EXPECT_EQ(s.Colours(), (Attribute{.fore = kYellow, .back = kBlue, .blink = true}));
 }
 
 TEST(ScreenModelTest, NextZoneStopsAtColumnsOneMoreThanAMultipleOf14) {
