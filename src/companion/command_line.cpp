@@ -9,7 +9,15 @@ namespace songbin::companion {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kCommands = {"import", "export", "stats"};
+// "import, export or stats", with `last` before the last name.
+std::string CommandList(std::string_view last) {
+  std::string list;
+  for (std::size_t i = 0; i < kCommands.size(); ++i) {
+    if (i > 0) list += i + 1 == kCommands.size() ? " " + std::string(last) + " " : ", ";
+    list += kCommands[i].name;
+  }
+  return list;
+}
 
 std::size_t Distance(std::string_view a, std::string_view b) {
   std::vector<std::size_t> row(b.size() + 1);
@@ -28,23 +36,29 @@ std::size_t Distance(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+const CommandInfo& InfoOf(Command command) {
+  for (const CommandInfo& info : kCommands)
+    if (info.command == command) return info;
+  return kCommands.front();  // every command has its row
+}
+
 std::optional<std::string> UnknownCommand(int argc, const char* const* argv) {
   if (argc < 2) return std::nullopt;
   const std::string_view first = argv[1];
   if (first == "-h" || first == "--help" || first == "--version") return std::nullopt;
   if (!first.empty() && first[0] == '-')
     return "songbin-csv: unknown option \"" + std::string(first) +
-           "\" (a command comes first: import, export or stats); see songbin-csv --help";
+           "\" (a command comes first: " + CommandList("or") + "); see songbin-csv --help";
   if (first.empty()) return std::nullopt;
   std::string_view nearest;
   std::size_t best = 3;  // no suggestion for a word that is nothing like a command
-  for (std::string_view command : kCommands) {
-    if (command == first) return std::nullopt;
-    const std::size_t distance = Distance(first, command);
-    if (distance < best) best = distance, nearest = command;
+  for (const CommandInfo& command : kCommands) {
+    if (command.name == first) return std::nullopt;
+    const std::size_t distance = Distance(first, command.name);
+    if (distance < best) best = distance, nearest = command.name;
   }
   std::string message = "songbin-csv: unknown command \"" + std::string(first) + "\"";
-  message += nearest.empty() ? std::string(" (the commands are import, export and stats)")
+  message += nearest.empty() ? " (the commands are " + CommandList("and") + ")"
                              : " (did you mean \"" + std::string(nearest) + "\"?)";
   return message + "; see songbin-csv --help";
 }
@@ -59,7 +73,7 @@ std::string UsageMessage(std::string_view kind, std::string_view text) {
         (!first.empty() && first[0] == '-' ? "unknown option \"" : "unexpected argument \"") +
         std::string(first) + "\"";
   } else if (kind == "RequiredError" && text.find("subcommand") != std::string_view::npos) {
-    message += "a command is required: import, export or stats";
+    message += "a command is required: " + CommandList("or");
   } else {
     std::string what(text);
     if (!what.empty() && what[0] >= 'A' && what[0] <= 'Z' && what.size() > 1 && what[1] >= 'a' &&

@@ -1,5 +1,6 @@
 #pragma once
 // songbin-csv's command line: the messages that say what is wrong with one.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,25 @@
 namespace songbin::companion {
 
 inline constexpr int kUsageError = 2;
+
+// songbin-csv's commands: the one table that names them. The messages list them in its order
+// ("import, export or stats"); --help lists them in the order main adds them.
+enum class Command { kImport, kExport, kStats };
+
+struct CommandInfo {
+  Command command;
+  std::string_view name;     // as typed: "import"
+  std::string_view summary;  // the line --help shows beside it
+};
+
+inline constexpr std::array<CommandInfo, 3> kCommands = {{
+    {Command::kImport, "import", "Adds the rows of a CSV file to a data file."},
+    {Command::kExport, "export", "Writes the records as CSV, JSON or a web page."},
+    {Command::kStats, "stats", "Shows a data file's figures: a summary and a table."},
+}};
+
+// The table's row for `command`.
+const CommandInfo& InfoOf(Command command);
 
 // A first argument that is not a command: "songbin-csv: unknown command "imprt" (did you mean
 // "import"?)", or an option other than --help and --version before the command. Nothing when the

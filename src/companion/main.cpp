@@ -12,6 +12,16 @@
 #include "companion/stats.h"
 #include "datafile/data_file.h"
 
+namespace {
+
+// The command's row of the table, as a subcommand of `app`.
+CLI::App* AddCommand(CLI::App& app, songbin::companion::Command command) {
+  const songbin::companion::CommandInfo& info = songbin::companion::InfoOf(command);
+  return app.add_subcommand(std::string(info.name), std::string(info.summary));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::string defaultDataFile = std::string("Default ") + songbin::kDefaultDataFile + ".";
   using namespace songbin::companion;
@@ -33,8 +43,7 @@ int main(int argc, char** argv) {
 
   ExportOptions exportOptions;
   std::string exportFormat;
-  CLI::App* exportCommand =
-      app.add_subcommand("export", "Writes the records as CSV, JSON or a web page.");
+  CLI::App* exportCommand = AddCommand(app, Command::kExport);
   exportCommand->add_option("-o,--output", exportOptions.outPath, "Writes into OUT, not stdout.")
       ->option_text("OUT");
   exportCommand
@@ -48,8 +57,7 @@ int main(int argc, char** argv) {
   exportCommand->add_option("DATAFILE", exportOptions.dataPath, defaultDataFile)->option_text(" ");
 
   StatsOptions statsOptions;
-  CLI::App* statsCommand =
-      app.add_subcommand("stats", "Shows a data file's figures: a summary and a table.");
+  CLI::App* statsCommand = AddCommand(app, Command::kStats);
   statsCommand
       ->add_option_function<std::string>(
           "--by", [&](const std::string& name) { statsOptions.by = *GroupingNamed(name); },
@@ -70,8 +78,7 @@ int main(int argc, char** argv) {
   std::string delimiter;
   bool verbose = false;
   bool quiet = false;
-  CLI::App* importCommand =
-      app.add_subcommand("import", "Adds the rows of a CSV file to a data file.");
+  CLI::App* importCommand = AddCommand(app, Command::kImport);
   importCommand
       ->add_option("--columns", columnList, "The columns in order: \"Title,Artist,,Value\".")
       ->option_text("LIST")

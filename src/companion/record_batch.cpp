@@ -39,6 +39,7 @@ void RecordBatch::Open(std::size_t expected) {
                 options_.dryRun ? HeldFile::Purpose::kReading : HeldFile::Purpose::kReplacing,
                 options_.waitSeconds);
   existed_ = held_->Image().existed;
+  origins_.reserve(std::min<std::size_t>(expected, RecordCapacity));
   LearnRecordsInFile(held_->Image().bytes);
   storage_.emplace(options_.dataPath, held_->TakeBytes(),
                    std::min<std::size_t>(expected, RecordCapacity) * kRecordLength);
