@@ -7,7 +7,6 @@
 #include "platform/basic.h"
 #include "records/edit_record_form.h"
 #include "records/records_state.h"
-#include "text/codepage.h"
 #include "text/numbers.h"
 #include "ui/choice_dialog.h"
 #include "ui/forms/button_row.h"
@@ -23,12 +22,12 @@ constexpr int kButtonRow = 17;
 constexpr int kFieldColumn = 17;
 constexpr unsigned char kDoubleLine = 205;
 
-// The commands in the order of their buttons.
-constexpr char kCommandKeys[] = {'N', 'R', 'E', 'Q'};
+// The commands, in the order of their buttons.
+enum Command { kNextCommand, kRemoveCommand, kEditCommand, kQuitCommand };
 
 // The command bar: a click on a button's face chooses its command while the button is still
-// held, a key N, R, E or Q (either case) at once; every other key, and the right button, is
-// ignored.
+// held, the button's key (N, R, E or Q, either case) at once; every other key, and the right
+// button, is ignored.
 class CommandBar : public View {
  public:
   CommandBar()
@@ -39,32 +38,17 @@ class CommandBar : public View {
               .pressed = {
                   .back = kBlack, .face = kBlue, .text = kBrightWhite, .shadow = kDarkGrey}}) {
     row_.pauseWhenPicked = true;
-    row_.onPick = [](int index) {
-      BrowserKey = std::string(1, kCommandKeys[index]);
-      BeforeAnimation();
+    // A click is the button's key: the command chosen either way.
+    row_.onPick = [this](int index) {
+      BrowserKey = row_.HotKey(index);
+      MouseHide();
+      ColorBackground(kBlack);
     };
     row_.onChosen = [this](int index) { Close(index); };
     Add(row_);
   }
 
- protected:
-  void UnusedKey(const std::string& key) override {
-    BrowserKey = key;
-    const std::string command = UpperCase(key);
-    for (int i = 0; i < 4; ++i) {
-      if (command != std::string(1, kCommandKeys[i])) continue;
-      BeforeAnimation();
-      row_.Animate(i);
-      Close(i);
-      return;
-    }
-  }
-
  private:
-  static void BeforeAnimation() {
-    MouseHide();
-    ColorBackground(kBlack);
-  }
   ButtonRow row_;
 };
 
@@ -157,13 +141,12 @@ std::string MoneyTotalText() {
 BrowserOutcome RecordBrowser() {
   DrawRecord();
   CommandBar bar;
-  const int command = bar.Run();
-  switch (kCommandKeys[command]) {
-    case 'E':
+  switch (bar.Run()) {
+    case kEditCommand:
       return Edit();
-    case 'Q':
+    case kQuitCommand:
       return BrowserOutcome::kQuit;
-    case 'R':
+    case kRemoveCommand:
       return Remove();
     default:
       ViewPrint(5, 23);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/basic.h"
-#include "text/codepage.h"
 #include "text/numbers.h"
 #include "ui/forms/button_row.h"
 #include "ui/forms/control.h"
@@ -44,10 +43,11 @@ void DrawLines(const Dialog& d, const DialogText& lines) {
   }
 }
 
-// The buttons of the mode, "[Y]es" and "[N]o" or "OK?", raised and pressed on the box.
+// The buttons of the mode, raised and pressed on the box: "[Y]es" (Y or Enter) and "[N]o" (N),
+// or "OK?" (Y, N or Enter), which shows "OK" while a key presses it.
 std::vector<RowButton> Buttons(const Dialog& d) {
-  if (d.buttons == kDialogYesNo) return {{30, "[Y]es"}, {43, "[N]o"}};
-  return {{37, "OK?"}};
+  if (d.buttons == kDialogYesNo) return {{30, "[Y]es", 0, {keys::kEnter}}, {43, "[N]o"}};
+  return {{37, "OK?", 0, {"Y", "N", keys::kEnter}, "OK"}};
 }
 ShadowedLooks Looks(const Dialog& d) {
   using namespace palette;
@@ -61,38 +61,23 @@ ShadowedLooks Looks(const Dialog& d) {
                       .shadow = kShadow}};
 }
 
-// The button row waits for a key or a click on a button. Once the left button has been pressed
-// on the row, only a click on a button answers: no key is read any more.
+// The button row waits for a button's key or a click on a button. Once the left button has been
+// pressed on the row, only a click on a button answers: no key is read any more.
 class DialogView : public View {
  public:
   explicit DialogView(const Dialog& d) : dialog_(d), row_(d.bottom, Buttons(d), Looks(d)) {
     row_.onChosen = [this](int button) {
       MouseHide();
-      answer = dialog_.buttons == kDialogYesNo && button == 1 ? "N" : "Y";
+      no_ = dialog_.buttons == kDialogYesNo && button == 1;
       Close();
     };
     Add(row_);
   }
 
-  // A keyboard answer presses the matching button briefly ("OK" for "OK?").
-  void AnimateKeyAnswer() {
-    if (dialog_.buttons == kDialogYesNo) {
-      row_.Animate(DialogAnswer == "N" ? 1 : 0);
-    } else {
-      row_.Animate(0, "OK");
-      DialogAnswer = "Y";
-    }
-  }
-  bool ByMouse() const { return row_.Touched(); }
-
-  std::string answer;
+  // "N" for "[N]o"; "Y" for "[Y]es" and for "OK?".
+  std::string Answer() const { return no_ ? "N" : "Y"; }
 
  protected:
-  void UnusedKey(const std::string& key) override {
-    answer = UpperCase(key);
-    if (answer == keys::kEnter) answer = "Y";
-    if (answer == "Y" || answer == "N") Close();
-  }
   bool ReadsKeys(const MouseCell& pointer) const override {
     return !pointer.left && !row_.Touched();
   }
@@ -100,6 +85,7 @@ class DialogView : public View {
  private:
   const Dialog& dialog_;
   ButtonRow row_;
+  bool no_ = false;
 };
 
 }  // namespace
@@ -123,9 +109,7 @@ void ChoiceDialog(const DialogText& lines, const DialogOptions& options) {
   DialogView view(d);
 
   view.Run();
-  DialogAnswer = view.answer;
-  if (!view.ByMouse()) view.AnimateKeyAnswer();
-  DialogAnswer = UpperCase(DialogAnswer);
+  DialogAnswer = view.Answer();
   MouseHide();
   ScreenPages(0, 0);
   MouseShow();

@@ -7,13 +7,29 @@ namespace songbin {
 ButtonRow::ButtonRow(int row, const std::vector<RowButton>& buttons, const ShadowedLooks& looks)
     : Control({row, 1, 1, kScreenCols}) {
   buttons_.reserve(buttons.size());
-  for (const RowButton& b : buttons)
-    buttons_.push_back(
-        std::make_unique<PushButton>(row, b.column, b.caption, looks, b.skippedColumns));
+  for (const RowButton& b : buttons) {
+    auto button = std::make_unique<PushButton>(row, b.column, b.caption, looks, b.skippedColumns);
+    button->keys = b.keys;
+    button->keyCaption = b.keyCaption;
+    buttons_.push_back(std::move(button));
+  }
 }
 
 void ButtonRow::Draw(bool /*focused*/) {
   for (const auto& button : buttons_) button->DrawRaised();
+}
+
+bool ButtonRow::Key(const std::string& key) {
+  for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
+    const PushButton& button = Button(i);
+    if (!button.IsKey(key)) continue;
+    if (onPick) onPick(i);
+    button.DrawPressed(WaitMode::kPause, button.keyCaption);
+    button.DrawRaised(button.keyCaption);
+    if (onChosen) onChosen(i);
+    return true;
+  }
+  return false;
 }
 
 int ButtonRow::FaceAt(int row, int col) const {
@@ -37,11 +53,6 @@ void ButtonRow::Release(int /*row*/, int /*col*/) {
   if (picked_ < 0) return;
   Button(picked_).DrawRaised();
   if (onChosen) onChosen(picked_);
-}
-
-void ButtonRow::Animate(int index, const std::string& caption) {
-  Button(index).DrawPressed(WaitMode::kPause, caption);
-  Button(index).DrawRaised(caption);
 }
 
 }  // namespace songbin

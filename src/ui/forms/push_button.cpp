@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/basic.h"
+#include "text/codepage.h"
 
 namespace songbin {
 
@@ -57,6 +58,18 @@ void PushButton::DrawRaised(const std::string& caption) const {
   ButtonOptions look = looks_.raised;
   look.press = PressState::kRaised;
   DrawShadowed(look, caption);
+}
+
+std::string PushButton::HotKey() const {
+  const std::size_t open = caption_.find('[');
+  if (open == std::string::npos || open + 2 >= caption_.size() || caption_[open + 2] != ']')
+    return {};
+  return UpperCase(caption_.substr(open + 1, 1));
+}
+
+bool PushButton::IsKey(const std::string& key) const {
+  const std::string upper = UpperCase(key);
+  return (!upper.empty() && upper == HotKey()) || std::ranges::find(keys, upper) != keys.end();
 }
 
 bool PushButton::Key(const std::string& key) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/button.h"
 #include "ui/forms/control.h"
@@ -22,7 +23,8 @@ struct ShadowedLooks {
 // A push button. Framed, Space presses it while it has the focus and a click presses it when the
 // button is released over it; the form presses its default button on Enter and its cancel
 // button on Esc. Shadowed, the button takes the pointer on the cells of its face, less
-// `skippedColumns` at its start; a ButtonRow tracks the press and chooses.
+// `skippedColumns` at its start, and owns its keys; a ButtonRow tracks the press, reads the keys
+// and chooses.
 class PushButton : public Control {
  public:
   PushButton(CellRect rect, std::string caption)
@@ -37,6 +39,10 @@ class PushButton : public Control {
   CellRect HitRect() const override;
 
   const std::string& Caption() const { return caption_; }
+  // The letter the caption puts in brackets ("[E]dit": "E"), or "" when it has none.
+  std::string HotKey() const;
+  // Whether `key`, in either case, is the hot key or one of `keys`.
+  bool IsKey(const std::string& key) const;
   ButtonStyle Style() const { return style_; }
   // Runs onPress.
   void Push();
@@ -46,7 +52,9 @@ class PushButton : public Control {
   void DrawRaised(const std::string& caption = {}) const;
 
   std::function<void()> onPress;
-  bool isDefault = false;  // set by the form
+  bool isDefault = false;         // set by the form
+  std::vector<std::string> keys;  // keys that press it besides its hot key (upper case)
+  std::string keyCaption;         // shown while a key presses it; empty: the caption
 
  private:
   void DrawFramed(bool focused) const;
