@@ -13,8 +13,6 @@ namespace songbin::companion {
 namespace {
 
 constexpr std::size_t kChartTop = 12;  // styles and formats charted; the rest as "other"
-constexpr int kWideChart = 1100;       // the widths the charts are drawn for, in CSS pixels
-constexpr int kHalfChart = 540;
 
 std::string Escaped(std::string_view text) {
   std::string html;
@@ -30,163 +28,135 @@ std::size_t Characters(std::string_view text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), StartsCharacter));
 }
 
-// A label for a chart's row, cut to `room` characters with an ellipsis.
-std::string ChartLabel(std::string_view text, std::size_t room) {
-  if (Characters(text) <= room) return Escaped(text);
-  std::size_t characters = 0, cut = 0;
-  while (cut < text.size() && (!StartsCharacter(text[cut]) || ++characters < room)) ++cut;
-  return Escaped(text.substr(0, cut)) + "\u2026";
+// The fragment's name of each field, as the script knows them.
+constexpr const char* kFieldKeys[kFieldCount] = {"title", "artist", "year",
+                                                 "style", "format", "value"};
+
+// A bar drawn to `part` of its track (0 to 1): the track stretches to its cell, so the bar
+// carries no text and the figure beside it is text of the page's own size.
+std::string Bar(std::string_view barClass, double part, const std::string& figure) {
+  char width[16];
+  std::snprintf(width, sizeof width, "%.0f", std::clamp(part, 0.0, 1.0) * 1000);
+  return "<td><div class=\"bar\"><svg viewBox=\"0 0 1000 10\" preserveAspectRatio=\"none\" "
+         "aria-hidden=\"true\" focusable=\"false\"><rect class=\"" +
+         std::string(barClass) + "\" width=\"" + std::string(width) +
+         "\" height=\"10\"/></svg><span class=\"num\">" + figure + "</span></div></td>";
 }
 
-std::string Num(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
-}
-
-std::string RecordsText(std::int64_t records) {
-  return CountText(records) + (records == 1 ? " record" : " records");
-}
-
-// A group's figures in words: "Jazz: 3 records, $54.44".
-std::string GroupFigures(const CatalogueGroup& group, bool withMoney) {
-  return group.label + ": " + RecordsText(group.records) +
-         (withMoney ? ", " + MoneyShown(group.money) : "");
-}
-
-// The chart's figures in one sentence for those who cannot see it.
-std::string Description(const std::vector<CatalogueGroup>& groups, bool withMoney) {
-  std::string text;
-  for (const CatalogueGroup& group : groups)
-    text += (text.empty() ? "" : "; ") + GroupFigures(group, withMoney);
-  return Escaped(text + ".");
-}
-
-// A bar of a row at `y`, from `x`, with its figure written after it.
-std::string BarWithFigure(std::string_view barClass, int x, int y, double width,
-                          const std::string& figure) {
-  return "<rect class=\"" + std::string(barClass) + "\" x=\"" + std::to_string(x) + "\" y=\"" +
-         std::to_string(y + 4) + "\" width=\"" + Num(std::max(width, 1.0)) +
-         "\" height=\"16\" rx=\"2\"/><text class=\"num\" x=\"" + Num(x + width + 6) + "\" y=\"" +
-         std::to_string(y + 16) + "\">" + figure + "</text>";
-}
-
-std::string ChartStart(std::string_view id, std::string_view title, int width, int height,
-                       const std::string& description) {
-  std::string svg = "<svg viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
-                    "\" role=\"img\" aria-labelledby=\"" + std::string(id) + "-t " +
-                    std::string(id) + "-d\">";
-  svg += "<title id=\"" + std::string(id) + "-t\">" + Escaped(title) + "</title>";
-  svg += "<desc id=\"" + std::string(id) + "-d\">" + description + "</desc>";
-  return svg;
-}
-
-// Horizontal bars, one row a group: the records and, with `withMoney`, the value beside them,
-// each scaled to its own largest.
-std::string BarChart(std::string_view id, std::string_view title,
-                     const std::vector<CatalogueGroup>& groups, bool withMoney,
-                     std::string_view barClass, int width) {
-  constexpr int kRow = 24, kHead = 22, kLabel = 190;
-  const int height = kHead + kRow * static_cast<int>(std::max<std::size_t>(groups.size(), 1)) + 6;
-  std::string svg = ChartStart(id, title, width, height, Description(groups, withMoney));
-  const int columns = withMoney ? 2 : 1;
-  const int room = (width - kLabel) / columns - 16;
-  svg += "<text class=\"head\" x=\"" + std::to_string(kLabel) + "\" y=\"14\">Records</text>";
-  if (withMoney)
-    svg += "<text class=\"head\" x=\"" + std::to_string(kLabel + room + 16) +
-           "\" y=\"14\">Value</text>";
+// A chart as a table: a row a group, its label, its records and, with `withMoney`, its value,
+// each bar scaled to its column's largest. A label is cut to its column's width on screen and
+// shown whole on hover; the script makes each row a filter.
+std::string BarTable(std::string_view id, std::string_view field,
+                     const std::vector<CatalogueGroup>& groups, bool hasOther, bool withMoney,
+                     std::string_view barClass) {
   std::int32_t mostRecords = 1;
   std::int64_t mostMoney = 1;
   for (const CatalogueGroup& group : groups) {
     mostRecords = std::max(mostRecords, group.records);
     mostMoney = std::max(mostMoney, group.money);
   }
-  const int barRoom = room - (withMoney ? 92 : 60);
-  int y = kHead;
+  std::string html = "<table class=\"bars\" aria-labelledby=\"" + std::string(id) +
+                     "-title\"><colgroup><col class=\"label\"><col>" + (withMoney ? "<col>" : "") +
+                     "</colgroup><thead><tr><th scope=\"col\">" + Escaped(field) +
+                     "</th><th scope=\"col\">Records</th>" +
+                     (withMoney ? "<th scope=\"col\">Value</th>" : "") + "</tr></thead><tbody>";
   for (const CatalogueGroup& group : groups) {
-    svg += "<g><title>" + Escaped(GroupFigures(group, withMoney)) + "</title>";
-    svg += "<text x=\"" + std::to_string(kLabel - 8) + "\" y=\"" + std::to_string(y + 16) +
-           "\" text-anchor=\"end\">" + ChartLabel(group.label, 26) + "</text>";
-    svg += BarWithFigure(barClass, kLabel, y,
-                         static_cast<double>(barRoom) * group.records / mostRecords,
-                         CountText(group.records));
+    const bool other = hasOther && &group == &groups.back();
+    html += std::string("<tr") + (group.blank ? " data-blank" : "") + (other ? " data-other" : "") +
+            "><th scope=\"row\" title=\"" + Escaped(group.label) + "\">" + Escaped(group.label) +
+            "</th>";
+    html +=
+        Bar(barClass, static_cast<double>(group.records) / mostRecords, CountText(group.records));
     if (withMoney)
-      svg += BarWithFigure("value", kLabel + room + 16, y,
-                           group.money <= 0
-                               ? 0
-                               : static_cast<double>(barRoom) * static_cast<double>(group.money) /
-                                     static_cast<double>(mostMoney),
-                           Escaped(MoneyShown(group.money)));
-    svg += "</g>";
-    y += kRow;
+      html += Bar(
+          "value",
+          group.money <= 0 ? 0 : static_cast<double>(group.money) / static_cast<double>(mostMoney),
+          Escaped(MoneyShown(group.money)));
+    html += "</tr>";
   }
-  return svg + "</svg>";
+  return html + "</tbody></table>";
 }
 
-// Columns, one a decade in time order, the records without a year last.
-std::string DecadeChart(std::vector<CatalogueGroup> decades) {
-  std::stable_sort(decades.begin(), decades.end(), [](const auto& a, const auto& b) {
-    if (a.blank != b.blank) return b.blank;
-    return !a.blank && a.label < b.label;
-  });
-  constexpr int kHeight = 260, kBase = 220, kTop = 24;
-  constexpr int kWidth = kHalfChart;
-  std::string svg =
-      ChartStart("decades", "Records by decade", kWidth, kHeight, Description(decades, false));
-  std::int32_t most = 1;
-  for (const CatalogueGroup& group : decades) most = std::max(most, group.records);
-  const int n = static_cast<int>(std::max<std::size_t>(decades.size(), 1));
-  const double slot = static_cast<double>(kWidth - 20) / n;
-  const double width = std::min(56.0, slot * 0.72);
-  svg += "<line class=\"axis\" x1=\"10\" x2=\"" + std::to_string(kWidth - 10) + "\" y1=\"" +
-         std::to_string(kBase) + "\" y2=\"" + std::to_string(kBase) + "\"/>";
-  for (int i = 0; i < static_cast<int>(decades.size()); ++i) {
-    const CatalogueGroup& group = decades[static_cast<std::size_t>(i)];
-    const double centre = 10 + slot * (i + 0.5);
-    const double height = static_cast<double>(kBase - kTop - 16) * group.records / most;
-    svg += "<g><title>" + Escaped(GroupFigures(group, false)) + "</title>";
-    svg += "<rect class=\"decade\" x=\"" + Num(centre - width / 2) + "\" y=\"" +
-           Num(kBase - std::max(height, 1.0)) + "\" width=\"" + Num(width) + "\" height=\"" +
-           Num(std::max(height, 1.0)) + "\" rx=\"2\"/>";
-    svg += "<text class=\"num\" x=\"" + Num(centre) + "\" y=\"" + Num(kBase - height - 6) +
-           "\" text-anchor=\"middle\">" + CountText(group.records) + "</text>";
-    const bool slanted = slot < 64;
-    svg += "<text x=\"" + Num(centre) + "\" y=\"" + std::to_string(kBase + 18) + "\"" +
-           (slanted ? " transform=\"rotate(-35 " + Num(centre) + " " + std::to_string(kBase + 18) +
-                          ")\" text-anchor=\"end\""
-                    : " text-anchor=\"middle\"") +
-           ">" + Escaped(group.label) + "</text></g>";
+// A chart in its figure with its caption; or, with nothing to chart (no records, or the records
+// with a blank field alone), the line that says so.
+std::string ChartFigure(std::string_view classes, std::string_view id, std::string_view filter,
+                        std::string_view title, std::string_view field, const std::string& chart,
+                        const std::vector<CatalogueGroup>& groups, std::string_view caption) {
+  const bool nothing = groups.empty() || (groups.size() == 1 && groups[0].blank);
+  std::string html = "<figure class=\"" + std::string(classes) + "\" id=\"" + std::string(id) +
+                     "\" data-filter=\"" + std::string(filter) + "\"><h3 id=\"" + std::string(id) +
+                     "-title\">" + Escaped(title) + "</h3>";
+  if (nothing)
+    return html + "<p class=\"nothing\">" +
+           Escaped(groups.empty() ? std::string("No records.")
+                                  : "No record has a " + std::string(field) + ".") +
+           "</p></figure>\n";
+  return html + chart + "<figcaption>" + Escaped(caption) + "</figcaption></figure>\n";
+}
+
+// Which fields hold a text in some record; a column blank in every record is left out.
+std::array<bool, kFieldCount> FieldsHeld(const Catalogue& catalogue) {
+  std::array<bool, kFieldCount> held{};
+  for (const CatalogueRecord& record : catalogue.records)
+    for (int field = 0; field < kFieldCount; ++field)
+      if (!record.key[field].empty()) held[field] = true;
+  return held;
+}
+
+// "Release Year", "Release Year and Format", "Release Year, Style and Format".
+std::string NamesAnd(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return text;
+}
+
+bool IsPlainNumber(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  if (text[0] == '-' || text[0] == '+') text.remove_prefix(1);
+  bool digit = false, point = false;
+  for (char ch : text) {
+    if (ch >= '0' && ch <= '9')
+      digit = true;
+    else if (ch == '.' && !point)
+      point = true;
+    else
+      return false;
   }
-  return svg + "</svg>";
+  return digit;
 }
 
-// In place of a chart of nothing, or of the records with a blank field alone, a line that says so.
-std::string Nothing(std::string_view id, std::string_view title, int width,
-                    const std::vector<CatalogueGroup>& groups, std::string_view field) {
-  const std::string text =
-      groups.empty() ? std::string("No records.") : "No record has a " + std::string(field) + ".";
-  return ChartStart(id, title, width, 36, Escaped(text)) +
-         "<text class=\"head\" x=\"0\" y=\"22\">" + Escaped(text) + "</text></svg>";
-}
-bool NothingToChart(const std::vector<CatalogueGroup>& groups) {
-  return groups.empty() || (groups.size() == 1 && groups[0].blank);
+// A Value in the table: a number in the money form the summary uses, any other text as typed.
+std::string ValueShown(const CatalogueRecord& record) {
+  const std::string& text = record.text[kValue];
+  return IsPlainNumber(text) ? MoneyShown(record.money) : text;
 }
 
-std::string Figure(std::string_view classes, std::string_view heading, const std::string& svg,
-                   std::string_view caption) {
-  return "<figure class=\"" + std::string(classes) + "\"><h3>" + Escaped(heading) + "</h3>" + svg +
-         (caption.empty() ? "" : "<figcaption>" + Escaped(caption) + "</figcaption>") +
-         "</figure>\n";
+// The money form without its "$" and separators: "-1234.50".
+std::string PlainOfShown(std::string_view shown) {
+  std::string plain;
+  for (char ch : shown)
+    if (ch != '$' && ch != ',') plain += ch;
+  return plain;
 }
 
-// A chart in its figure, with its caption; or, with nothing to chart, the line that says so.
-template <class Draw>
-std::string ChartFigure(std::string_view classes, std::string_view id, std::string_view title,
-                        int width, const std::vector<CatalogueGroup>& groups,
-                        std::string_view field, Draw draw, std::string_view caption) {
-  if (NothingToChart(groups))
-    return Figure(classes, title, Nothing(id, title, width, groups, field), "");
-  return Figure(classes, title, draw(), caption);
+// What depends on the columns the table holds: the Release Year and Value right-aligned, and the
+// labels a record's fields carry when the table is laid out as one block a record.
+std::string ColumnCss(const std::array<bool, kFieldCount>& held) {
+  std::string aligned, labels;
+  int column = 2;
+  for (int field = 0; field < kFieldCount; ++field) {
+    if (!held[field]) continue;
+    const std::string cell = ".records td:nth-child(" + std::to_string(column++) + ")";
+    if (field == kReleaseYear || field == kValue) aligned += (aligned.empty() ? "" : ", ") + cell;
+    labels += "  " + cell + "::before { content: \"" + FieldNames[field] + "\"; }\n";
+  }
+  std::string css;
+  if (!aligned.empty())
+    css += aligned + " { text-align: right; font-variant-numeric: tabular-nums; }\n";
+  return css + "@media (max-width: 640px) {\n" + labels + "}\n";
 }
 
 // The upper-casing the search uses, as pairs of characters, for the script.
@@ -273,6 +243,7 @@ std::string CataloguePage(const Catalogue& catalogue, PageDate pageDate) {
   const std::string date = DateText(pageDate);
   const CatalogueSummary summary = Summarise(catalogue);
   const std::string total = Escaped(MoneyShown(summary.money));
+  const std::array<bool, kFieldCount> held = FieldsHeld(catalogue);
   std::string html;
   html.reserve(4096 + catalogue.records.size() * 330);
   html +=
@@ -285,6 +256,7 @@ std::string CataloguePage(const Catalogue& catalogue, PageDate pageDate) {
       "<script>document.documentElement.className = 'js';</script>\n<title>";
   html += Escaped(name) + " \u2014 SONGBIN catalogue</title>\n<style>\n";
   html += kCatalogueCss;
+  html += ColumnCss(held);
   html +=
       "</style>\n</head>\n<body>\n<header class=\"masthead\"><div class=\"wrap\">"
       "<p class=\"brand\">SONGBIN</p><h1>";
@@ -306,44 +278,60 @@ std::string CataloguePage(const Catalogue& catalogue, PageDate pageDate) {
   html +=
       "<section class=\"charts\" aria-labelledby=\"charts-title\">"
       "<h2 id=\"charts-title\">The collection at a glance</h2>\n";
-  const std::vector<CatalogueGroup> styles =
-      Largest(GroupBy(catalogue, Grouping::kStyle), kChartTop);
+  std::vector<CatalogueGroup> styles = GroupBy(catalogue, Grouping::kStyle);
+  const bool otherStyles = styles.size() > kChartTop;
+  styles = Largest(std::move(styles), kChartTop);
   // A collection without values has no value to chart.
   const bool valued = std::any_of(catalogue.records.begin(), catalogue.records.end(),
                                   [](const CatalogueRecord& record) { return record.money != 0; });
-  const char* styleTitle = valued ? "Records and value by style" : "Records by style";
-  html += ChartFigure(
-      "chart wide", "styles", styleTitle, kWideChart, styles, "Style",
-      [&] { return BarChart("styles", styleTitle, styles, valued, "records", kWideChart); },
-      "The " + std::to_string(kChartTop) +
-          " styles with the most records, the rest as \u201cother\u201d" +
-          (valued ? "." : "; no record has a value."));
-  const std::vector<CatalogueGroup> decades = GroupBy(catalogue, Grouping::kDecade);
-  html += ChartFigure(
-      "chart", "decades", "Records by decade", kHalfChart, decades, "Release Year",
-      [&] { return DecadeChart(decades); }, "Decades of the Release Year.");
-  const std::vector<CatalogueGroup> formats =
-      Largest(GroupBy(catalogue, Grouping::kFormat), kChartTop);
-  html += ChartFigure(
-      "chart", "formats", "Records by format", kHalfChart, formats, "Format",
-      [&] {
-        return BarChart("formats", "Records by format", formats, false, "format", kHalfChart);
-      },
-      "The " + std::to_string(kChartTop) +
-          " formats with the most records, the rest as \u201cother\u201d.");
+  html += ChartFigure("chart wide", "styles", "style",
+                      valued ? "Records and value by style" : "Records by style", "Style",
+                      BarTable("styles", "Style", styles, otherStyles, valued, "records"), styles,
+                      "The " + std::to_string(kChartTop) +
+                          " styles with the most records, the rest as \u201cother\u201d" +
+                          (valued ? "." : "; no record has a value."));
+  std::vector<CatalogueGroup> decades = GroupBy(catalogue, Grouping::kDecade);
+  // In time order, the records without a year last.
+  std::stable_sort(decades.begin(), decades.end(), [](const auto& a, const auto& b) {
+    if (a.blank != b.blank) return b.blank;
+    return !a.blank && a.label < b.label;
+  });
+  html += ChartFigure("chart", "decades", "decade", "Records by decade", "Release Year",
+                      BarTable("decades", "Decade", decades, false, false, "decade"), decades,
+                      "Decades of the Release Year, in time order.");
+  std::vector<CatalogueGroup> formats = GroupBy(catalogue, Grouping::kFormat);
+  const bool otherFormats = formats.size() > kChartTop;
+  formats = Largest(std::move(formats), kChartTop);
+  html +=
+      ChartFigure("chart", "formats", "format", "Records by format", "Format",
+                  BarTable("formats", "Format", formats, otherFormats, false, "format"), formats,
+                  "The " + std::to_string(kChartTop) +
+                      " formats with the most records, the rest as \u201cother\u201d.");
   html += "</section>\n";
 
   html +=
       "<section class=\"records-section\" aria-labelledby=\"records-title\">"
-      "<h2 id=\"records-title\">Records</h2>\n"
-      "<form id=\"search\" class=\"search\" role=\"search\" hidden>"
-      "<label for=\"search-field\">Search</label><select id=\"search-field\">"
-      "<option value=\"any\">any field</option><option value=\"title\">Title</option>"
-      "<option value=\"artist\">Artist</option><option value=\"year\">Release Year"
-      "</option><option value=\"style\">Style</option><option value=\"format\">Format"
-      "</option></select><label for=\"search-text\">for</label><input id=\"search-text\" "
-      "type=\"search\" placeholder=\"a text in the field, case does not matter\" "
-      "autocomplete=\"off\" spellcheck=\"false\"></form>\n";
+      "<h2 id=\"records-title\">Records</h2>\n";
+  std::vector<std::string> left;
+  for (int field = 0; field < kFieldCount; ++field)
+    if (!held[field]) left.push_back(FieldNames[field]);
+  if (!left.empty() && !catalogue.records.empty())
+    html += "<p class=\"note\" id=\"left-out\">Blank in every record, so left out of the table: " +
+            Escaped(NamesAnd(left)) + ".</p>\n";
+  html +=
+      "<form id=\"search\" class=\"search\" role=\"search\" aria-label=\"Search the records\" "
+      "hidden><div class=\"condition\"><label for=\"search-field\">Search</label>"
+      "<select id=\"search-field\"><option value=\"any\">any field</option>";
+  for (int field = 0; field < kValue; ++field) {
+    if (!held[field]) continue;
+    html += std::string("<option value=\"") + kFieldKeys[field] + "\">" +
+            Escaped(FieldNames[field]) + "</option>";
+    if (field == kReleaseYear) html += "<option value=\"decade\">Decade</option>";
+  }
+  html +=
+      "</select><input id=\"search-text\" type=\"search\" aria-label=\"Text to find in any "
+      "field\" placeholder=\"a text in the field, case does not matter\" autocomplete=\"off\" "
+      "spellcheck=\"false\"></div></form>\n";
   html += "<p class=\"matches\" id=\"matches\" role=\"status\" data-found=\"" +
           std::to_string(summary.records) + "\" data-total=\"" + total + "\"><strong>" +
           CountText(summary.records) + "</strong>" +
@@ -353,21 +341,42 @@ std::string CataloguePage(const Catalogue& catalogue, PageDate pageDate) {
       "<caption class=\"visually-hidden\">The records of " +
       Escaped(name) +
       "; a column's header sorts by it.</caption>"
-      "<colgroup><col class=\"n\"><col class=\"t\"><col><col class=\"y\"><col><col>"
-      "<col class=\"v\"></colgroup>\n<thead><tr>"
-      "<th scope=\"col\" class=\"num\" aria-sort=\"ascending\">Record</th>";
+      "<colgroup><col class=\"n\">";
+  static constexpr const char* kColumnClasses[kFieldCount] = {
+      " class=\"t\"", "", " class=\"y\"", "", "", " class=\"v\""};
   for (int field = 0; field < kFieldCount; ++field)
-    html += std::string("<th scope=\"col\"") +
-            (field == kReleaseYear || field == kValue ? " class=\"num\"" : "") + ">" +
-            Escaped(FieldNames[field]) + "</th>";
+    if (held[field]) html += std::string("<col") + kColumnClasses[field] + ">";
+  html +=
+      "</colgroup>\n<thead><tr>"
+      "<th scope=\"col\" class=\"num\" data-field=\"record\" aria-sort=\"ascending\">Record</th>";
+  for (int field = 0; field < kFieldCount; ++field)
+    if (held[field])
+      html += std::string("<th scope=\"col\" data-field=\"") + kFieldKeys[field] + "\"" +
+              (field == kReleaseYear || field == kValue ? " class=\"num\"" : "") + ">" +
+              Escaped(FieldNames[field]) + "</th>";
   html += "</tr></thead>\n<tbody class=\"all\">\n";
   for (const CatalogueRecord& record : catalogue.records) {
-    html += "<tr data-m=\"" + std::to_string(record.money) + "\"";
+    const bool valued = !record.key[kValue].empty();
+    html += "<tr";
+    if (valued) html += " data-m=\"" + std::to_string(record.money) + "\"";
     if (record.year) html += " data-y=\"" + std::to_string(*record.year) + "\"";
+    const std::string value = valued ? ValueShown(record) : std::string();
+    // The Value as typed, where the table's form of it does not give it back.
+    if (valued && PlainOfShown(value) != record.text[kValue]) {
+      html += " data-v=\"";
+      AppendHtmlEscaped(html, record.text[kValue]);
+      html += "\"";
+    }
     html += "><td>" + std::to_string(record.number) + "</td>";
-    for (int field = 0; field < kFieldCount; ++field) {
+    for (int field = 0; field < kValue; ++field) {
+      if (!held[field]) continue;
       html += "<td>";
       AppendHtmlEscaped(html, record.text[field]);
+      html += "</td>";
+    }
+    if (held[kValue]) {
+      html += "<td>";
+      AppendHtmlEscaped(html, value);
       html += "</td>";
     }
     html += "</tr>\n";

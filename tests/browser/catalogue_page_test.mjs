@@ -1,8 +1,9 @@
 // The catalogue page in a real browser: Debian's Chromium, headless, driven by puppeteer-core.
 // usage: node catalogue_page_test.mjs WORKDIR
 // WORKDIR holds, made by test_catalogue_page.sh: fixture.html and fixture.csv (the export of the
-// same data file as CSV), albums.html/albums.csv, chinook.html/chinook.csv, full.html (32,000
-// records). Writes catalogue-page-albums.png, catalogue-page-chinook.png and keystroke-ms.txt there.
+// same data file as CSV), edges.html/edges.csv, albums.html/albums.csv, chinook.html/chinook.csv,
+// mid.html (3,475 records) and full.html (32,000 records). Writes screenshots of each sample
+// (catalogue-page-NAME.png) and the times measured (times.txt) there.
 import fs from 'node:fs';
 import path from 'node:path';
 import os from 'node:os';
@@ -38,7 +39,7 @@ function readCsv(file) {
 }
 // Plain decimal values in cents, as every value of these files is written.
 function cents(value) {
-  const m = /^\s*(-?)(\d*)(?:\.(\d*))?/.exec(value || '');
+  const m = /^\s*(-?)(\d*)(?:\.(\d*))?/.exec((value || '').replace(/[$,]/g, ''));
   if (!m || (m[2] === '' && !m[3])) return 0n;
   const frac = ((m[3] || '') + '00').slice(0, 2);
   const rest = (m[3] || '').slice(2);
@@ -85,6 +86,18 @@ const rowCount = (page) => page.evaluate(() =>
   document.querySelectorAll('#records tbody:last-of-type tr:not(.none):not(.spacer)').length);
 const column = (page, c) => page.evaluate((c) => Array.from(
   document.querySelectorAll('#records tbody:last-of-type tr:not(.none):not(.spacer)'), (r) => r.cells[c].textContent), c);
+// The Value column's cells in the money form, blank ones as null.
+const valueColumn = async (page) => (await page.evaluate(() => {
+  const c = Array.from(document.querySelectorAll('#records thead th')).findIndex((th) => th.dataset.field === 'value');
+  return Array.from(document.querySelectorAll('#records tbody:last-of-type tr:not(.none):not(.spacer)'), (r) => r.cells[c].textContent);
+})).map((v) => (v === '' ? null : cents(v)));
+// The table in the window, drawn.
+const toTable = (page) => page.evaluate(() => new Promise((done) => {
+  document.getElementById('records').scrollIntoView();
+  requestAnimationFrame(() => requestAnimationFrame(done));
+}));
+const phone = { width: 390, height: 844, isMobile: true, hasTouch: true };
+const desktop = { width: 1280, height: 900 };
 async function search(page, field, text) {
   await page.select('#search-field', field);
   await page.click('#search-text', { clickCount: 3 });
@@ -92,6 +105,7 @@ async function search(page, field, text) {
   if (text) await page.type('#search-text', text);
 }
 
+const times = [];
 try {
   // ---- a small fixture: every figure, the escaping, sorting and the search ----
   const fixture = readCsv(path.join(work, 'fixture.csv'));
@@ -110,22 +124,31 @@ try {
     'fixture: the <script> title and the <img> artist show as text');
   check(await page.$$eval('#records tbody script, #records tbody img', (e) => e.length) === 0,
     'fixture: no element made from a field');
+  // One money form: the table's Values read as the summary's total does.
+  const moneyCells = await page.evaluate(() => Array.from(
+    document.querySelectorAll('#records tbody:last-of-type tr:not(.spacer)'), (r) => r.cells[6].textContent));
+  check(moneyCells.every((v, i) => (fixture[i].Value === '' ? v === '' : v === money(cents(fixture[i].Value)))),
+    `fixture: every Value in the money form (${moneyCells.join(' ')})`);
 
-  // Sorting by Value both ways, numbers as numbers.
-  const values = fixture.map((r) => cents(r.Value));
+  // Sorting by Value both ways, numbers as numbers, a blank Value last both ways.
+  const values = fixture.map((r) => (r.Value === '' ? null : cents(r.Value))).filter((v) => v !== null);
+  const blanks = fixture.filter((r) => r.Value === '').length;
   const ascending = [...values].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
-  const valueHeader = '#records thead th:nth-child(7) button';
+  const valueHeader = '#records thead th[data-field="value"] button';
   await page.click(valueHeader);
-  let got = (await column(page, 6)).map(cents);
-  check(got.join() === ascending.join(), `fixture: Value ascending (${got.join(' ')})`);
-  check(await page.$eval('#records thead th:nth-child(7)', (th) => th.getAttribute('aria-sort')) ===
+  let got = await valueColumn(page);
+  check(got.join() === [...ascending, ...Array(blanks).fill(null)].join(),
+    `fixture: Value ascending, the blank last (${got.join(' ')})`);
+  check(await page.$eval('#records thead th[data-field="value"]', (th) => th.getAttribute('aria-sort')) ===
     'ascending', 'fixture: aria-sort ascending on Value');
   await page.click(valueHeader);
-  got = (await column(page, 6)).map(cents);
-  check(got.join() === [...ascending].reverse().join(), `fixture: Value descending (${got.join(' ')})`);
-  check(await page.$$eval('#records thead th[aria-sort]', (ths) => ths.map((t) => t.textContent + ':' +
-    t.getAttribute('aria-sort')).join()) === 'Value:descending', 'fixture: only Value is marked sorted');
-  await page.click('#records thead th:nth-child(4) button');
+  got = await valueColumn(page);
+  check(got.join() === [...[...ascending].reverse(), ...Array(blanks).fill(null)].join(),
+    `fixture: Value descending, the blank last (${got.join(' ')})`);
+  check(await page.$$eval('#records thead th[aria-sort]', (ths) => ths.map((t) => t.dataset.field + ':' +
+    t.getAttribute('aria-sort')).join()) === 'value:descending', 'fixture: only Value is marked sorted');
+  check(page.url().endsWith('#sort=-value'), `fixture: the sort in the address (${page.url()})`);
+  await page.click('#records thead th[data-field="year"] button');
   got = await column(page, 3);
   check(got.slice(0, 3).join() === '1957,1959,1965', `fixture: Release Year as numbers (${got.join(' ')})`);
 
@@ -138,7 +161,7 @@ try {
     check(now.found === want.found && now.total === want.total && await rowCount(page) === want.found,
       `fixture: ${field} "${text}": ${want.found} ${want.total} (page: ${now.found} ${now.total})`);
   }
-  check(page.url().endsWith('#style=%C3%A9lectr'), `fixture: the search in the address (${page.url()})`);
+  check(page.url().endsWith('#style=%C3%A9lectr&sort=year'), `fixture: the search in the address (${page.url()})`);
   await search(page, 'any', 'massive');
   now = await shown(page);
   check(now.found === 2 && now.total === '$1,307.99', `fixture: any "massive" (${now.found} ${now.total})`);
@@ -150,13 +173,30 @@ try {
   check(page.requests.every((u) => u.startsWith('file:')), `fixture: no request leaves the file (${page.requests})`);
   await page.close();
 
-  // The search from the address, as a bookmark opens it.
+  // The address, as a bookmark opens it: names without regard to case, every condition kept,
+  // and the sort.
+  for (const [fragment, test, sorted] of [
+    ['#artist=coltrane', has('Artist', 'coltrane'), null],
+    ['#Style=Jazz', has('Style', 'jazz'), null],
+    ['#style=rock&ARTIST=beatles&sort=-value', (r) => has('Style', 'rock')(r) && has('Artist', 'beatles')(r), 'value:descending'],
+    ['#style=jazz&artist=coltrane&title=blue', (r) => has('Style', 'jazz')(r) && has('Artist', 'coltrane')(r) &&
+      has('Title', 'blue')(r), null]]) {
+    page = await open('fixture.html', fragment);
+    now = await shown(page);
+    const want = expected(fixture, test);
+    const marked = await page.$$eval('#records thead th[aria-sort]', (ths) => ths.map((t) => t.dataset.field + ':' +
+      t.getAttribute('aria-sort')).join());
+    check(now.found === want.found && now.total === want.total && await rowCount(page) === want.found &&
+      marked === (sorted || 'record:ascending'), `fixture: ${fragment}: ${want.found} ${want.total} (${now.text}; ${marked})`);
+    if (sorted) {
+      got = await valueColumn(page);
+      check(got.every((v, i) => i === 0 || v === null || got[i - 1] >= v), `fixture: ${fragment} sorts (${got.join(' ')})`);
+    }
+    await page.close();
+  }
   page = await open('fixture.html', '#artist=coltrane');
-  now = await shown(page);
-  const coltrane = expected(fixture, has('Artist', 'coltrane'));
-  check(now.found === coltrane.found && now.total === coltrane.total &&
-    await page.$eval('#search-text', (i) => i.value) === 'coltrane' &&
-    await page.$eval('#search-field', (s) => s.value) === 'artist', `fixture: #artist=coltrane (${now.text})`);
+  check(await page.$eval('#search-text', (i) => i.value) === 'coltrane' &&
+    await page.$eval('#search-field', (s) => s.value) === 'artist', 'fixture: the address in the search box');
   await page.evaluate(() => { location.hash = 'style=trip+hop'; });
   await page.waitForFunction(() => document.getElementById('search-text').value === 'trip hop');
   now = await shown(page);
@@ -167,10 +207,101 @@ try {
   page = await open('fixture.html', '', false);
   check(await rowCount(page) === fixture.length, 'no script: every row');
   check(await page.$eval('h1', (h) => h.textContent) === 'FIXTURE.DAT', 'no script: the heading');
-  check(await page.$$eval('figure svg', (s) => s.length) === 3, 'no script: three charts');
+  check(await page.$$eval('figure table.bars', (s) => s.length) === 3, 'no script: three charts');
   check(await page.$eval('#search', (f) => f.hidden), 'no script: no search form that cannot work');
-  check((await page.$$eval('svg title, svg desc', (t) => t.length)) >= 6, 'no script: charts with titles and descriptions');
   check(page.dialogs.length === 0, 'no script: nothing ran');
+  await page.close();
+
+  // ---- edges: the summary, the charts, the columns and the cut texts at every width ----
+  const edges = readCsv(path.join(work, 'edges.csv'));
+  // A figure on one line inside its card; each chart's labels and figures inside its card.
+  const layout = (p) => p.evaluate(() => {
+    const oneLine = (el) => {
+      const range = document.createRange();
+      range.selectNodeContents(el);
+      const tops = new Set(Array.from(range.getClientRects(), (r) => Math.round(r.top)));
+      return tops.size === 1 && el.scrollWidth <= el.clientWidth + 1;
+    };
+    const inside = (el, box) => { const r = el.getBoundingClientRect(), b = box.getBoundingClientRect();
+      return r.left >= b.left - 0.5 && r.right <= b.right + 0.5; };
+    return {
+      figures: Array.from(document.querySelectorAll('.summary dd'), (dd) => oneLine(dd) ? '' : dd.textContent).filter(Boolean),
+      outside: Array.from(document.querySelectorAll('.chart tbody th, .chart .num'), (el) =>
+        inside(el, el.closest('.chart')) ? '' : el.textContent).filter(Boolean),
+      decadesCut: Array.from(document.querySelectorAll('#decades tbody th'), (th) =>
+        th.scrollWidth > th.clientWidth ? th.textContent : '').filter(Boolean),
+      labelSizes: Array.from(document.querySelectorAll('.chart tbody th'), (th) => getComputedStyle(th).fontSize),
+      bodySize: getComputedStyle(document.body).fontSize,
+      sideways: document.scrollingElement.scrollWidth - window.innerWidth,
+      mainWidth: document.querySelector('main').getBoundingClientRect().width,
+    };
+  });
+  for (const [what, view] of [['phone', phone], ['1280 px', desktop], ['1920 px', { width: 1920, height: 1080 }]]) {
+    page = await open('edges.html');
+    await page.setViewport(view);
+    const seen = await layout(page);
+    check(seen.figures.length === 0 && seen.outside.length === 0 && seen.decadesCut.length === 0,
+      `edges, ${what}: figures on one line (broken: ${seen.figures}), chart texts inside their cards ` +
+      `(outside: ${seen.outside}), 14 decades with their labels whole (cut: ${seen.decadesCut})`);
+    check(seen.sideways <= 0, `edges, ${what}: no sideways scroll (${seen.sideways} px)`);
+    check(new Set(seen.labelSizes).size === 1 && parseFloat(seen.labelSizes[0]) >= 13,
+      `edges, ${what}: chart labels at one readable size (${[...new Set(seen.labelSizes)]}, the page's ${seen.bodySize})`);
+    await toTable(page);
+    if (view === phone) {
+      check(await page.$eval('#records tbody:last-of-type tr:not(.spacer)', (tr) => getComputedStyle(tr).display) === 'block',
+        'edges, phone: each record a block');
+    }
+    if (view.width === 1920) check(seen.mainWidth > 1700, `edges, 1920 px: the page uses the width (${seen.mainWidth} px)`);
+    // Every cut cell shows its whole text on hover (its title) and on focus or a tap.
+    const cut = await page.evaluate(() => Array.from(document.querySelectorAll('#records tbody:last-of-type td'))
+      .filter((td) => td.scrollWidth > td.clientWidth)
+      .map((td) => ({ text: td.textContent, title: td.title, focusable: td.tabIndex === 0 })));
+    check(cut.length > 0 && cut.every((c) => c.title === c.text && c.focusable),
+      `edges, ${what}: ${cut.length} cut cells, each with its whole text (${cut.filter((c) => c.title !== c.text).map((c) => c.text)})`);
+    if (view === phone) await page.tap('#records tbody:last-of-type td.cut');
+    else await page.focus('#records tbody:last-of-type td.cut');
+    const popup = await page.evaluate(() => {
+      const whole = document.getElementById('whole-text');
+      return { shown: !whole.hidden && whole.getBoundingClientRect().width > 0, text: whole.textContent,
+        wanted: document.activeElement.textContent };
+    });
+    check(popup.shown && popup.text === popup.wanted, `edges, ${what}: a cut cell ${view === phone ? 'tapped' : 'focused'} shows "${popup.text}"`);
+    await page.close();
+  }
+  page = await open('edges.html');
+  check(!(await page.$$eval('#records thead th', (ths) => ths.map((t) => t.dataset.field))).includes('format') &&
+    /left out of the table: Format\.$/.test(await page.$eval('#left-out', (p) => p.textContent)) &&
+    !(await page.$$eval('#search-field option', (o) => o.map((x) => x.value))).includes('format'),
+    'edges: the Format column, blank in every record, left out and said so');
+  // Blanks last both ways, whichever the column.
+  for (const [field, heading] of [['value', 'Value'], ['year', 'Release Year'], ['artist', 'Artist'], ['style', 'Style']]) {
+    for (const direction of ['ascending', 'descending']) {
+      await page.click(`#records thead th[data-field="${field}"] button`);
+      const c = await page.$$eval('#records thead th', (ths, f) => ths.findIndex((t) => t.dataset.field === f), field);
+      const texts = await column(page, c);
+      const blank = edges.filter((r) => r[heading].trim() === '').length;
+      check(blank > 0 && texts.slice(-blank).every((t) => t.trim() === '') && texts.slice(0, -blank).every((t) => t.trim() !== ''),
+        `edges: ${heading} ${direction}, its ${blank} blanks last (${texts.map((t) => t || '_').join('|')})`);
+    }
+  }
+  // Printed: one line a figure, the header's names apart, the charts at one size.
+  await page.emulateMediaType('print');
+  await page.setViewport({ width: 794, height: 1123 });
+  const printed = await layout(page);
+  const headerFit = await page.evaluate(() => {
+    window.dispatchEvent(new Event('beforeprint'));
+    return Array.from(document.querySelectorAll('#records thead th'), (th) => {
+      const range = document.createRange();
+      range.selectNodeContents(th);
+      const text = range.getBoundingClientRect(), box = th.getBoundingClientRect();
+      return text.left >= box.left && text.right <= box.right ? '' : th.textContent;
+    }).filter(Boolean);
+  });
+  check(printed.figures.length === 0 && new Set(printed.labelSizes).size === 1 && headerFit.length === 0,
+    `edges, printed: figures on one line (${printed.figures}), chart labels at one size (${[...new Set(printed.labelSizes)]}), ` +
+    `header names inside their cells (${headerFit})`);
+  await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+  await page.emulateMediaType(null);
   await page.close();
 
   // ---- the sample collections ----
@@ -182,46 +313,82 @@ try {
     now = await shown(page);
     check(now.found === whole.found && now.total === whole.total,
       `${name}: ${whole.found} rows, ${whole.total} (page: ${now.found} ${now.total})`);
-    await page.click(valueHeader);
-    await page.click(valueHeader);
-    const top = (await column(page, 6)).slice(0, 1).map(cents)[0];
-    const most = records.reduce((m, r) => (cents(r.Value) > m ? cents(r.Value) : m), -(2n ** 62n));
-    check(top === most, `${name}: Value descending starts with the largest (${top})`);
+    if (records.some((r) => r.Value !== '')) {
+      await page.click(valueHeader);
+      await page.click(valueHeader);
+      const top = (await valueColumn(page))[0];
+      const most = records.reduce((m, r) => (cents(r.Value) > m ? cents(r.Value) : m), -(2n ** 62n));
+      check(top === most, `${name}: Value descending starts with the largest (${top})`);
+    }
     await search(page, field, text);
     const want = expected(records, has(heading, text));
     now = await shown(page);
     check(now.found === want.found && now.total === want.total,
       `${name}: ${field} "${text}": ${want.found} ${want.total} (page: ${now.found} ${now.total})`);
     if (name === 'chinook') {
-      // Printed: A4 pages, every record, the header row on each page, no search form.
-      await search(page, 'any', '');
-      const pdf = path.join(work, 'chinook.pdf');
+      // Printed: A4 pages, the search said, the header row on each page, no search form.
+      const pdf = path.join(work, 'chinook-search.pdf');
       await page.pdf({ path: pdf, format: 'A4' });
-      const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
-      const pages = text.split('\f').filter((p) => p.trim() !== '');
-      const headed = pages.filter((p) => /Record\s+Title\s+Artist\s+Release Year\s+Style\s+Format\s+Value/.test(p));
+      let printedText = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' }).replace(/\s+/g, ' ');
+      check(printedText.includes(`Artist holds “${text}”`) && printedText.includes('whole collection'),
+        'printed: a search says which, and that the summary and charts are the collection\'s');
+      await search(page, 'any', '');
+      await page.pdf({ path: path.join(work, 'chinook.pdf'), format: 'A4' });
+      printedText = execFileSync('pdftotext', ['-layout', path.join(work, 'chinook.pdf'), '-'], { encoding: 'utf8' });
+      const pages = printedText.split('\f').filter((p) => p.trim() !== '');
+      const headed = pages.filter((p) => /Record\s+Title\s+Artist\s+Style\s+Format\s+Value/.test(p));
       const firstTable = pages.findIndex((p) => /Record\s+Title\s+Artist/.test(p));
-      check(pages.length > 3 && headed.length === pages.length - firstTable,
-        `printed: the header row on each of the ${pages.length - firstTable} pages of the table (${headed.length})`);
+      check(pages.length > 3 && headed.length === pages.length - firstTable && !/Artist\s+Release Year/.test(printedText),
+        `printed: the header row on each of the ${pages.length - firstTable} pages of the table (${headed.length}), ` +
+        'no column blank in every record');
       // Short titles print on one line: every one of them is there.
       const short = records.filter((r) => r.Title.length <= 12).map((r) => r.Title);
-      const missing = short.filter((t) => !text.includes(t));
-      check(short.length > 20 && missing.length === 0 && !/Search\s+any field/.test(text),
+      const missing = short.filter((t) => !printedText.includes(t));
+      check(short.length > 20 && missing.length === 0 && !/Search\s+any field/.test(printedText),
         `printed: all ${short.length} short titles, no search form (missing: ${missing})`);
-      check(await page.evaluate(() => document.querySelectorAll('#records tbody:last-of-type tr:not(.spacer)').length) < records.length,
-        'printed: the window drawn again after printing');
+      check(await rowCount(page) < records.length, 'printed: the window drawn again after printing');
     }
-    // A screenshot of each, as the page opens, to look at.
-    await search(page, 'any', '');
-    await page.click('#records thead th:nth-child(1) button');
-    await page.setViewport({ width: 1280, height: 1600 });
-    await page.evaluate(() => window.scrollTo(0, 0));
-    await page.screenshot({ path: path.join(work, `catalogue-page-${name}.png`) });
+    await page.close();
+  }
+
+  // ---- printing: linear, and back from it the table lays out only the rows drawn ----
+  for (const name of ['mid', 'full']) {
+    page = await open(`${name}.html`);
+    const client = await page.createCDPSession();
+    await page.emulateMediaType('print');
+    const before = await page.evaluate(() => { const s = performance.now(); window.dispatchEvent(new Event('beforeprint'));
+      void document.body.offsetHeight; return performance.now() - s; });
+    await page.emulateMediaType(null);
+    await client.send('Tracing.start', { categories: 'devtools.timeline', transferMode: 'ReturnAsStream' });
+    const after = await page.evaluate(() => new Promise((answer) => {
+      const s = performance.now();
+      window.dispatchEvent(new Event('afterprint'));
+      requestAnimationFrame(() => setTimeout(() => answer(performance.now() - s), 0));
+    }));
+    const traced = new Promise((resolve) => client.once('Tracing.tracingComplete', resolve));
+    await client.send('Tracing.end');
+    const { stream } = await traced;
+    let trace = '';
+    for (;;) {
+      const chunk = await client.send('IO.read', { handle: stream });
+      trace += chunk.data;
+      if (chunk.eof) break;
+    }
+    await client.send('IO.close', { handle: stream });
+    const layouts = JSON.parse(trace).traceEvents.filter((e) => e.name === 'Layout' && e.args?.beginData);
+    const most = Math.max(0, ...layouts.map((e) => e.args.beginData.dirtyObjects || 0));
+    const rows = name === 'mid' ? 3475 : 32000;
+    times.push(`print at ${rows} rows: ${before.toFixed(0)} ms to lay out every row, ${after.toFixed(0)} ms from the dialog's end to an answer`);
+    console.log(times[times.length - 1]);
+    check(most < 3000 && await rowCount(page) < 200,
+      `printing ${rows} rows: going back lays out only the rows drawn (at most ${most} objects at once)`);
     await page.close();
   }
 
   // ---- 32,000 records: the time from a key to the rows and total on the screen ----
   page = await open('full.html');
+  const opened = await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
+  times.push(`full: opened (load event) in ${opened.toFixed(0)} ms`);
   check((await shown(page)).found === 32000 && await rowCount(page) < 200,
     `full: 32,000 records, ${await rowCount(page)} rows drawn`);
   await page.evaluate(() => {
@@ -240,15 +407,27 @@ try {
     await page.keyboard.press(keys[i]);
     await page.waitForFunction((n) => window.keyTimes.length >= n, {}, i + 1);
   }
-  const times = await page.evaluate(() => window.keyTimes);
-  const sorted = [...times].sort((a, b) => a - b);
+  const keyTimes = await page.evaluate(() => window.keyTimes);
+  const sorted = [...keyTimes].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)], worst = sorted[sorted.length - 1];
-  fs.writeFileSync(path.join(work, 'keystroke-ms.txt'),
-    `median ${median.toFixed(1)} worst ${worst.toFixed(1)} each ${times.map((t) => t.toFixed(1)).join(' ')}\n`);
-  console.log(`keystroke at 32,000 records: median ${median.toFixed(1)} ms, worst ${worst.toFixed(1)} ms`);
+  times.push(`keystroke at 32,000 records: median ${median.toFixed(1)} ms, worst ${worst.toFixed(1)} ms ` +
+    `(each ${keyTimes.map((t) => t.toFixed(1)).join(' ')})`);
+  console.log(times.slice(-2).join('\n'));
   check((await shown(page)).found === 32000, 'full: every record again after the text is gone');
   await page.close();
+
+  // ---- screenshots to look at: the samples at 1280 px, light and dark, and on a phone ----
+  for (const [name, view, scheme] of [['chinook', desktop, 'light'], ['albums', desktop, 'dark'],
+    ['chinook', phone, 'light'], ['edges', { width: 1920, height: 1080 }, 'light']]) {
+    page = await open(`${name}.html`);
+    await page.setViewport({ ...view, height: 1600 });
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({ path: path.join(work, `catalogue-page-${name}-${view.width}-${scheme}.png`) });
+    await page.close();
+  }
 } finally {
+  fs.writeFileSync(path.join(work, 'times.txt'), times.join('\n') + '\n');
   await browser.close();
   fs.rmSync(profile, { recursive: true, force: true });
 }

@@ -31,6 +31,10 @@ page() {  # page NAME DATAFILE: NAME.html and NAME.csv, both exports of DATAFILE
 }
 "$songbin_csv" import --quiet "$source_dir/tests/fixtures/csv/page_collection.csv" FIXTURE.DAT
 page fixture FIXTURE.DAT
+# Edges: 14 decades and records without a year, a style of 60 letters, long titles, blank
+# Values, a total of 15 characters, and a column (Format) blank in every record.
+"$songbin_csv" import --quiet "$source_dir/tests/fixtures/csv/page_edges.csv" EDGES.DAT
+page edges EDGES.DAT
 "$songbin_csv" import --quiet --columns "Title,Artist,Release Year,,,,Style" \
   "$source_dir/data/albums-1001.csv" ALBUMS.DAT
 page albums ALBUMS.DAT
@@ -44,4 +48,8 @@ awk -v n=32000 'BEGIN { split("LP,CD,Cassette,Digital,7in Single,12in Single", f
         format[i % 6 + 1], (i * 37) % 90, (i * 13) % 100 }' albums.csv >full-import.csv
 "$songbin_csv" import --quiet full-import.csv FULL.DAT
 "$songbin_csv" export -o full.html FULL.DAT
+# The printing test's middle size: its first 3,475 records.
+head -n 3476 full-import.csv >mid-import.csv
+"$songbin_csv" import --quiet mid-import.csv MID.DAT
+"$songbin_csv" export -o mid.html MID.DAT
 node "$source_dir/tests/browser/catalogue_page_test.mjs" "$work"

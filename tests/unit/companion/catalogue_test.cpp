@@ -151,7 +151,8 @@ TEST(CataloguePage, TextFromTheDataFileIsEscapedAndThePageNeedsNothingBesideIt) 
   EXPECT_EQ(page.find("<img"), std::string::npos);
   EXPECT_NE(page.find("<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>"), std::string::npos);
   EXPECT_NE(page.find("<td>12&quot; &#39;Single&#39;</td>"), std::string::npos);
-  EXPECT_NE(page.find("Rock &amp; Roll: 1 record"), std::string::npos);  // a chart's description
+  EXPECT_NE(page.find("<th scope=\"row\" title=\"Rock &amp; Roll\">Rock &amp; Roll</th>"),
+            std::string::npos);  // a chart's label
   EXPECT_NE(page.find("<td>&lt;img src=x onerror=alert(2)&gt;</td>"), std::string::npos);
   for (const char* outside : {"http:", "https:", " src=\"", " href=\"", "@import", "url("})
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
@@ -159,6 +160,29 @@ TEST(CataloguePage, TextFromTheDataFileIsEscapedAndThePageNeedsNothingBesideIt) 
   EXPECT_NE(page.find("<dt>Total value</dt><dd>$29.99</dd>"), std::string::npos);
   EXPECT_NE(page.find("<dt>Years</dt><dd>1959\u20131969</dd>"), std::string::npos);
   EXPECT_NE(page.find("<tr data-m=\"249900\" data-y=\"1959\"><td>2</td>"), std::string::npos);
+}
+
+// The table: a column blank in every record left out and said so; a Value in the summary's money
+// form, the text as typed kept beside it where the money form does not give it back; a blank
+// Value without money, so that it sorts as blank and not as 0.
+TEST(CataloguePage, TheTableLeavesOutBlankColumnsAndShowsOneMoneyForm) {
+  const std::string page = CataloguePage(
+      Of(RecordBytes("A", "X", "", "Jazz", "", "9999.99") +
+         RecordBytes("B", "Y", "", "", "", "9.5") + RecordBytes("C", "Z", "", "", "", "") +
+         RecordBytes("D", "Z", "", "", "", "about 3")),
+      {1798070400, true});
+  EXPECT_NE(page.find("left out of the table: Release Year and Format.</p>"), std::string::npos);
+  EXPECT_EQ(page.find("data-field=\"year\""), std::string::npos);
+  EXPECT_EQ(page.find("<option value=\"format\">"), std::string::npos);
+  EXPECT_NE(page.find("<option value=\"style\">"), std::string::npos);
+  EXPECT_NE(page.find("<tr data-m=\"99999900\"><td>1</td><td>A</td><td>X</td><td>Jazz</td>"
+                      "<td>$9,999.99</td></tr>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr data-m=\"95000\" data-v=\"9.5\"><td>2</td>"), std::string::npos);
+  EXPECT_NE(page.find("<tr><td>3</td><td>C</td><td>Z</td><td></td><td></td></tr>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr data-m=\"0\"><td>4</td><td>D</td><td>Z</td><td></td><td>about 3</td>"),
+            std::string::npos);
 }
 
 // A chart of nothing is one line; a style whose name is in brackets is a style like any other.
@@ -171,7 +195,7 @@ TEST(CataloguePage, OnlyABlankFieldMakesAChartOfNothing) {
       CataloguePage(Of(RecordBytes("A", "", "", "(Live)", "(Promo)")), {1798070400, true});
   EXPECT_EQ(bracketed.find("No record has a Style."), std::string::npos);
   EXPECT_EQ(bracketed.find("No record has a Format."), std::string::npos);
-  EXPECT_NE(bracketed.find("(Live): 1 record"), std::string::npos);
+  EXPECT_NE(bracketed.find(">(Live)</th>"), std::string::npos);
   EXPECT_NE(bracketed.find("No record has a Release Year."), std::string::npos);
 }
 
