@@ -7,6 +7,7 @@
 #include "companion/catalogue_page.h"
 #include "companion/command_failure.h"
 #include "companion/file_image.h"
+#include "datafile/record_csv.h"
 
 namespace songbin::companion {
 
@@ -24,19 +25,6 @@ ExportFormat FormatOfName(std::string_view outPath) {
   if (extension == ".html" || extension == ".htm") return ExportFormat::kHtml;
   if (extension == ".json") return ExportFormat::kJson;
   return ExportFormat::kCsv;
-}
-
-void AppendCsvField(std::string& csv, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    csv += text;
-    return;
-  }
-  csv += '"';
-  for (char ch : text) {
-    if (ch == '"') csv += '"';
-    csv += ch;
-  }
-  csv += '"';
 }
 
 void AppendJsonString(std::string& json, std::string_view text) {
@@ -59,18 +47,10 @@ void AppendJsonString(std::string& json, std::string_view text) {
 }
 
 std::string CatalogueCsv(const Catalogue& catalogue) {
-  std::string csv = "Record";
-  for (const std::string& name : FieldNames) csv += "," + name;
-  csv += '\n';
+  std::string csv = RecordCsvHeader();
   csv.reserve(catalogue.records.size() * 120);
-  for (const CatalogueRecord& record : catalogue.records) {
-    csv += std::to_string(record.number);
-    for (const std::string& text : record.text) {
-      csv += ',';
-      AppendCsvField(csv, text);
-    }
-    csv += '\n';
-  }
+  for (const CatalogueRecord& record : catalogue.records)
+    AppendRecordCsvRow(csv, record.number, record.text);
   return csv;
 }
 

@@ -9,6 +9,7 @@
 #include "companion/catalogue.h"
 #include "companion/catalogue_page.h"
 #include "datafile/data_file.h"
+#include "datafile/record_csv.h"
 
 namespace songbin::companion {
 
@@ -36,8 +37,8 @@ std::string CatalogueJson(const Catalogue& catalogue);
 // or 1 after a failure reported on `err`.
 int ExportRecords(const ExportOptions& options, std::ostream& out, std::ostream& err);
 
-// A field as CSV: quoted when it holds a comma, a double quote or a line end, quotes doubled.
-void AppendCsvField(std::string& csv, std::string_view text);
+// A field as CSV (datafile/record_csv.h).
+using songbin::AppendCsvField;
 // A string as JSON, quoted, with control characters as \u escapes.
 void AppendJsonString(std::string& json, std::string_view text);
 

@@ -28,6 +28,10 @@ class HeadlessStorage final : public Storage {
   std::int64_t MonotonicMs() override;
   void Pause(int ms) override;
   void ServicePoint() override {}
+  // The image is the command's own: no other program holds it, and its file was held and looked
+  // at before it was loaded.
+  std::unique_ptr<LockWait> StartLockWait(const std::string&) override { return TimedLockWait(0); }
+  void Warn(const std::string&, FileWarning) override {}
 
  private:
   std::string path_;

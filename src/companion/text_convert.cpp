@@ -5,28 +5,6 @@
 
 namespace songbin::companion {
 
-namespace {
-
-constexpr char32_t kNullSymbol = 0x2400;
-
-}  // namespace
-
-std::string FieldToUtf8(std::string_view bytes, bool readShort) {
-  const std::size_t end =
-      readShort ? bytes.find_last_not_of(std::string_view(" \0", 2)) : bytes.find_last_not_of(' ');
-  const std::string_view kept = end == std::string_view::npos ? "" : bytes.substr(0, end + 1);
-  std::string out;
-  out.reserve(kept.size() + 8);
-  for (char ch : kept) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte >= 0x20 && byte < 0x7F)
-      out += ch;
-    else
-      AppendUtf8(out, byte == 0 ? kNullSymbol : Cp437ToUnicode(byte));
-  }
-  return out;
-}
-
 std::size_t Utf8CharAt(std::string_view text, std::size_t i, char32_t& cp) {
   std::size_t next = i;
   cp = NextUtf8(text, next);

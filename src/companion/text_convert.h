@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "datafile/record_csv.h"
 #include "text/codepage_translit.h"
 
 namespace songbin::companion {
@@ -12,10 +13,8 @@ namespace songbin::companion {
 using songbin::Converted;
 using songbin::ToCp437;
 
-// The bytes of a field as UTF-8, without trailing blanks; byte 0 is "\u2400", so that it comes
-// back as it went out. Zero bytes at the end of a field of a record read short (the filling of
-// the part the file does not hold) are dropped like blanks.
-std::string FieldToUtf8(std::string_view bytes, bool readShort = false);
+// The bytes of a field as UTF-8 (datafile/record_csv.h).
+using songbin::FieldToUtf8;
 
 // Text for a message: UTF-8 as it is, but control characters, and bytes that are not UTF-8, as
 // \x00 escapes, so that a message stays on one line and shows what the file holds.

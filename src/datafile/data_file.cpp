@@ -33,9 +33,8 @@ bool atEndOfData = false;
 std::int64_t knownLength = 0;
 FileAccess openAccess = FileAccess::kReadWrite;
 
-// How long an operation waits for a lock another program holds (an import replacing the file, or
-// another window's store), and how often it asks again meanwhile.
-constexpr std::int64_t kLockWaitMs = 10000;
+// How often a wait for a lock another program holds (an import replacing the file, or another
+// window's store) asks again; how long it lasts is the storage's (the user's, in the program).
 constexpr int kLockRetryMs = 20;
 
 RecordFile& File(const char* doing) {
@@ -71,36 +70,80 @@ void ResetDataFileState() {
 
 namespace {
 
-// Takes a lock on `file`, asking again until the wait that began at `since` is over.
-bool WaitForLock(RecordFile& file, LockByte byte, LockMode mode, std::int64_t since) {
-  while (!file.TryLock(byte, mode)) {
-    if (S().MonotonicMs() - since >= kLockWaitMs) return false;
+// Whether the open file's file system locks files: without, the program works on it alone, as
+// the user was told.
+bool locksWork = true;
+// Set while a store holds the store lock: nothing that could wait on the user (F10's printing,
+// a message) runs then, so no other program waits on this one for longer than the store.
+bool storing = false;
+
+// A wait for another program's lock, begun at the first refusal: the storage shows it (on the
+// screen, with Esc to give it up) for as long as it lasts.
+class Waiting {
+ public:
+  // After a refusal: pauses, then asks again, or gives up when the storage's wait says so.
+  void Pause() {
+    if (!wait_) {
+      wait_ = S().StartLockWait(CurrentFileName);
+      since_ = S().MonotonicMs();
+    }
     S().Pause(kLockRetryMs);
+    if (!wait_->KeepWaiting(S().MonotonicMs() - since_)) throw WaitGivenUp(CurrentFileName);
   }
-  return true;
+
+ private:
+  std::unique_ptr<LockWait> wait_;
+  std::int64_t since_ = 0;
+};
+
+// Takes a lock on `file`, waiting while another program holds it; false when the file system
+// has no locks to take (the user is told once).
+bool TakeLock(RecordFile& file, LockByte byte, LockMode mode, Waiting& waiting) {
+  for (;;) {
+    switch (file.TryLock(byte, mode)) {
+      case LockResult::kTaken:
+        return true;
+      case LockResult::kUnsupported:
+        S().Warn(CurrentFileName, FileWarning::kNoLocks);
+        return false;
+      case LockResult::kHeld:
+        waiting.Pause();
+        break;
+    }
+  }
 }
 
 // Opens CurrentFile and takes the use lock beside the other windows, so that no import replaces
 // the file while it is open. A file replaced while the lock was awaited is left for the one that
-// now has its name.
-void Open(FileAccess access) {
+// now has its name. With `missing` kRefuse, a file that is no longer there is not made anew.
+void Open(FileAccess access, Missing missing = Missing::kCreate) {
   CloseDataFile();
-  const std::int64_t since = S().MonotonicMs();
+  Waiting waiting;
   for (;;) {
-    std::unique_ptr<RecordFile> file = S().Files().OpenRecordFile(CurrentFile, access);
-    if (!WaitForLock(*file, LockByte::kUse, LockMode::kShared, since))
-      throw SystemError(codes::kPermissionDenied,
-                        "opening " + CurrentFile + ", which another program is replacing");
+    std::unique_ptr<RecordFile> file = S().Files().OpenRecordFile(CurrentFile, access, missing);
+    const bool locks = TakeLock(*file, LockByte::kUse, LockMode::kShared, waiting);
     if (!file->AtItsPath()) {
-      if (S().MonotonicMs() - since < kLockWaitMs) continue;
-      throw SystemError(codes::kPermissionDenied,
-                        "opening " + CurrentFile + ", which other programs keep replacing");
+      waiting.Pause();
+      continue;
     }
     knownLength = file->Length();
     openFile = std::move(file);
     openAccess = access;
+    locksWork = locks;
     atEndOfData = false;
     return;
+  }
+}
+
+// The open file again, for a store, when its name now holds another file. One that is gone is a
+// failure of the store: a store never makes a new, empty data file where the old one was.
+void OpenAgainToStore() {
+  try {
+    Open(openAccess, Missing::kRefuse);
+  } catch (const SystemError& failure) {
+    if (failure.code() != codes::kPathNotFound) throw;
+    throw SystemError(codes::kFileNotFound,
+                      "writing " + CurrentFile + ", which another program removed");
   }
 }
 
@@ -108,27 +151,32 @@ void Open(FileAccess access) {
 class StoreLock {
  public:
   StoreLock() {
-    const std::int64_t since = S().MonotonicMs();
+    Waiting waiting;
     for (;;) {
       if (!File("writing").AtItsPath()) {
-        Open(openAccess);
+        OpenAgainToStore();
         reopened = true;
       }
-      if (!WaitForLock(*openFile, LockByte::kStore, LockMode::kExclusive, since))
-        throw SystemError(codes::kPermissionDenied,
-                          "writing " + CurrentFile + ", which another program holds");
-      if (openFile->AtItsPath()) break;
+      if (locksWork && !TakeLock(*openFile, LockByte::kStore, LockMode::kExclusive, waiting))
+        locksWork = false;
+      locked_ = locksWork;
+      if (!locked_ || openFile->AtItsPath()) break;
       openFile->Unlock(LockByte::kStore);
     }
+    storing = true;
     knownLength = openFile->Length();
   }
   ~StoreLock() {
-    if (openFile) openFile->Unlock(LockByte::kStore);
+    storing = false;
+    if (openFile && locked_) openFile->Unlock(LockByte::kStore);
   }
   StoreLock(const StoreLock&) = delete;
   StoreLock& operator=(const StoreLock&) = delete;
 
   bool reopened = false;  // the file at the name was another than the one open
+
+ private:
+  bool locked_ = false;
 };
 
 }  // namespace
@@ -215,7 +263,8 @@ bool IsEmptyRecord() {
 // hold. A partial last record that the count holds is shown and printed like any other, so it is
 // kept and the append position is after it; a shorter tail is overwritten. The scan never goes
 // past the capacity: a file longer than that (however long) gives RecordCapacity + 1 once record
-// 32000 has been read. F10 and the screen are served between records, as in every long scan.
+// 32000 has been read. F10 and the screen are served between records, as in every long scan,
+// except under the store lock.
 std::int32_t FindFreeSlot(std::int32_t p) {
   const std::int64_t counted = RecordCountOf(knownLength);
   if (AtEndOfData() && p > counted) return p;
@@ -223,7 +272,7 @@ std::int32_t FindFreeSlot(std::int32_t p) {
     ++p;
     ReadRecord(p);
     if (IsEmptyRecord() || (AtEndOfData() && p > counted)) return p;
-    S().ServicePoint();
+    if (!storing) S().ServicePoint();
   }
   return RecordCapacity + 1;
 }
@@ -232,7 +281,11 @@ std::int32_t StoreInFreeSlot(std::int32_t scanStart) {
   StoreLock lock;
   const ItemRecord typed = RecordBuffer;
   atEndOfData = false;
-  const std::int32_t slot = FindFreeSlot(lock.reopened ? 0 : scanStart);
+  // A file shorter now than where the scan had got to was written over (a copy put in its place):
+  // its free slots are looked for from the start, so the record lands in the file as it is, and
+  // never past its end.
+  const bool anew = lock.reopened || scanStart > RecordCountOf(knownLength);
+  const std::int32_t slot = FindFreeSlot(anew ? 0 : scanStart);
   RecordBuffer = typed;
   if (slot <= RecordCapacity) WriteRecord(slot);
   return slot;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "storage/error.h"
+#include "storage/read_ahead_file.h"
 #include "text/codepage.h"
 #include "text/numbers.h"
 
@@ -48,10 +49,20 @@ void MachineStorage::ServicePoint() {
   machine_.keyboard.ServicePoint();
 }
 
+std::unique_ptr<LockWait> MachineStorage::StartLockWait(const std::string& name) {
+  constexpr std::int64_t kUnwatchedWaitMs = 10000;
+  return lockWaits ? lockWaits(name) : TimedLockWait(kUnwatchedWaitMs);
+}
+
+void MachineStorage::Warn(const std::string& name, FileWarning warning) {
+  if (warnings) warnings(name, warning);
+}
+
 // ---- input ----
 
 bool InputQueue::FetchOne(int timeoutMs) {
   machine_.binding.Present(machine_.screen, true);
+  ReadAheadMayBeStale();
   auto event = machine_.binding.NextEvent(timeoutMs);
   if (!event) return false;
   Push(std::move(*event));
@@ -226,6 +237,7 @@ std::string Clock::DateText() {
 
 void Clock::Pause(int ms) {
   machine_.binding.Present(machine_.screen, true);
+  ReadAheadMayBeStale();
   machine_.binding.Sleep(ms);
 }
 

@@ -165,7 +165,9 @@ class PrinterPort {
 };
 
 // The data file layer's view of the machine: the binding's files and clock, the clock's pause and
-// the keyboard's service point.
+// the keyboard's service point. What a wait for a lock and a warning about a file show on the
+// screen is the screens' (ui/file_notices.h installs it); until then a wait gives up after 10 s
+// and a warning goes untold.
 class MachineStorage final : public Storage {
  public:
   explicit MachineStorage(Machine& machine) : machine_(machine) {}
@@ -173,6 +175,11 @@ class MachineStorage final : public Storage {
   std::int64_t MonotonicMs() override;
   void Pause(int ms) override;
   void ServicePoint() override;
+  std::unique_ptr<LockWait> StartLockWait(const std::string& name) override;
+  void Warn(const std::string& name, FileWarning warning) override;
+
+  std::function<std::unique_ptr<LockWait>(const std::string& name)> lockWaits;
+  std::function<void(const std::string& name, FileWarning warning)> warnings;
 
  private:
   Machine& machine_;

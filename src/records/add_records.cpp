@@ -1,7 +1,8 @@
 // Adding records: one prompt form per new item, each stored in the first free slot of the data
 // file (an empty record, else the end), until the Title is left blank and quitting is confirmed
 // or the file is full. Adding has no recovery of its own: a failure of the file ends the program,
-// and every record stored before it is already in the file.
+// every record stored before it is already in the file, and the record typed is written beside
+// the data file (records/typed_work.h), where the fatal report names it.
 #include "records/add_records.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
+#include "records/typed_work.h"
 #include "text/numbers.h"
 #include "ui/choice_dialog.h"
 #include "ui/forms/line_input.h"
@@ -127,11 +129,16 @@ Outcome EnterRecord(std::int32_t& ScanPosition) {
   for (int field : {kArtist, kReleaseYear, kStyle, kFormat}) AskText(field);
   AskValue();
   PrintLine();
-  // The slot is taken again at the moment of storing: another window may have filled it.
-  const std::int32_t stored = StoreInFreeSlot(scanStart);
+  // The slot is taken again at the moment of storing: another window may have filled it. A
+  // record the file cannot take after all (another window filled it) is kept beside it.
+  const TypedWork work{.what = "record", .record = RecordBuffer};
+  std::int32_t stored = 0;
+  if (!StoreTypedWork(work, [&] { stored = StoreInFreeSlot(scanStart); }))
+    return Outcome::kFinished;
   if (stored <= RecordCapacity) ScanPosition = stored;
   if (stored >= RecordCapacity) {
     CapacityMessage();
+    if (stored > RecordCapacity) KeepAndTell(work);
     return Outcome::kFinished;
   }
   Tone(kToneHz, kToneTicks);

@@ -7,6 +7,7 @@
 #include "datafile/data_file.h"
 #include "platform/basic.h"
 #include "records/records_state.h"
+#include "records/typed_work.h"
 #include "ui/choice_dialog.h"
 #include "ui/mouse.h"
 #include "ui/palette.h"
@@ -111,7 +112,7 @@ void EditRecordForm() {
   MouseHide();
 }
 
-bool SaveEditedRecord() {
+EditSave SaveEditedRecord() {
   for (int field = 0; field < kFieldCount; ++field) {
     if (!EditedFields[field].empty()) RecordTexts[field] = EditedFields[field];
     RecordBuffer.SetField(field, RecordTexts[field]);
@@ -119,10 +120,19 @@ bool SaveEditedRecord() {
   Color(kYellow);
   Locate(19, 1);
   PrintLine("Saving . . .");
-  const bool saved = RewriteRecordIfUnchanged(CurrentRecordNumber, RecordAsRead);
+  bool saved = false;
+  const TypedWork work{.what = "edit", .number = CurrentRecordNumber, .record = RecordBuffer};
+  const bool done = StoreTypedWork(
+      work, [&] { saved = RewriteRecordIfUnchanged(CurrentRecordNumber, RecordAsRead); });
   for (std::string& text : EditedFields) text.clear();
-  if (saved) CloseDataFile();
-  return saved;
+  if (!done) return EditSave::kKept;
+  if (!saved) {
+    MessageDialog("Record changed by another program", palette::kAlert, kDialogOk);
+    KeepAndTell(work);
+    return EditSave::kChanged;
+  }
+  CloseDataFile();
+  return EditSave::kSaved;
 }
 
 }  // namespace songbin

@@ -13,9 +13,15 @@ void EditRecordForm();
 // a text `accepts` refuses is not taken: the bell sounds instead.
 void EditFieldLine(int row, int column, int limit,
                    const std::function<bool(const std::string&)>& accepts = {});
-// Writes the shown record back with the edited texts under CurrentRecordNumber and closes the
-// data file; the search then starts again from record 1. False, with nothing written and the file
-// left open, when another program changed the record since it was shown.
-bool SaveEditedRecord();
+// What became of an edit the user saved.
+enum class EditSave {
+  kSaved,    // written, the data file closed: the search starts again from record 1
+  kChanged,  // another program changed the record since it was shown: nothing written, the edit
+             // kept beside the data file, the file left open
+  kKept,     // the file was held by another program and the user gave up: kept beside the file
+};
+// Writes the shown record back with the edited texts under CurrentRecordNumber
+// (records/typed_work.h).
+EditSave SaveEditedRecord();
 
 }  // namespace songbin

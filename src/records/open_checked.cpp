@@ -65,6 +65,11 @@ void OpenAndCheckCapacity(const CurrentNames& previous) {
     if (!Recover(failure, kOpenRecovery)) throw;
     CurrentFile = previous.file;
     CurrentFileName = previous.name;
+  } catch (const WaitGivenUp& held) {
+    // Another program holds the file, and the user would not wait for it: nothing was checked.
+    CurrentFile = previous.file;
+    CurrentFileName = previous.name;
+    MessageDialog(held.what(), palette::kAlert, kDialogOk);
   }
   CloseDataFile();
 }

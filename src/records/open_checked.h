@@ -20,6 +20,8 @@ CurrentNames TakeCurrentNames();
 // way out; "Error! File Corrupted" and "Error! Bad file mode/name" report the failures of the
 // file system this recovers from, and after one of them `previous` is current again: a name
 // that could not be opened never stays current, where the next operation would end the program.
+// A file another program holds is waited for; given up (Esc), "NAME is held by another program"
+// is said and `previous` is current again.
 void OpenAndCheckCapacity(const CurrentNames& previous);
 
 }  // namespace songbin

@@ -7,6 +7,7 @@
 #include "platform/basic.h"
 #include "records/edit_record_form.h"
 #include "records/records_state.h"
+#include "storage/error.h"
 #include "text/numbers.h"
 #include "ui/choice_dialog.h"
 #include "ui/forms/button_row.h"
@@ -81,7 +82,8 @@ void DrawRecord() {
   PrintRepeat(kDoubleLine, kScreenCols);
 }
 
-// False when another program changed the record since it was shown: nothing is written.
+// False when another program changed the record since it was shown, or held the file until the
+// user gave up: nothing is written.
 bool RemoveShownRecord() {
   Color(kYellow);
   Locate(19, 1);
@@ -90,26 +92,29 @@ bool RemoveShownRecord() {
   for (int field = kArtist; field < kFieldCount; ++field) RecordTexts[field].clear();
   for (int field = 0; field < kFieldCount; ++field)
     RecordBuffer.SetField(field, RecordTexts[field]);
-  if (!RewriteRecordIfUnchanged(CurrentRecordNumber, RecordAsRead)) return false;
+  try {
+    if (!RewriteRecordIfUnchanged(CurrentRecordNumber, RecordAsRead)) {
+      MessageDialog("Record changed by another program", palette::kAlert, kDialogOk);
+      return false;
+    }
+  } catch (const WaitGivenUp& held) {
+    MessageDialog(held.what(), palette::kAlert, kDialogOk);
+    return false;
+  }
   Locate(10, 1);
   PrintRepeat(0, kScreenCols);
   return true;
 }
 
-// A removal or an edit that found the record changed by another program wrote nothing; the search
-// goes on as after a declined command.
-BrowserOutcome ChangedMeanwhile(BrowserOutcome declined) {
-  MessageDialog("Record changed by another program", palette::kAlert, kDialogOk);
-  ViewPrint(5, 23);
-  return declined;
-}
-
+// A removal or an edit that wrote nothing (the record changed by another program, the file held
+// by one until the user gave up) has said why; the search goes on as after a declined command.
 BrowserOutcome Remove() {
   MessageDialog("Remove Entry?", palette::kQuestion, kDialogYesNo);
   ViewPrint(5, 23);
   if (DialogAnswer == "N") return BrowserOutcome::kRemoveDeclined;
-  if (!RemoveShownRecord()) return ChangedMeanwhile(BrowserOutcome::kRemoveDeclined);
-  return BrowserOutcome::kRemoved;
+  if (RemoveShownRecord()) return BrowserOutcome::kRemoved;
+  ViewPrint(5, 23);
+  return BrowserOutcome::kRemoveDeclined;
 }
 
 BrowserOutcome Edit() {
@@ -122,8 +127,9 @@ BrowserOutcome Edit() {
   EditRecordForm();
   ViewPrint(5, 23);
   if (DialogAnswer == "N") return BrowserOutcome::kEditDeclined;
-  if (!SaveEditedRecord()) return ChangedMeanwhile(BrowserOutcome::kEditDeclined);
-  return BrowserOutcome::kEditSaved;
+  if (SaveEditedRecord() == EditSave::kSaved) return BrowserOutcome::kEditSaved;
+  ViewPrint(5, 23);
+  return BrowserOutcome::kEditDeclined;
 }
 
 }  // namespace

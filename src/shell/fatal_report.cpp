@@ -20,7 +20,16 @@ int FatalErrorReport(Binding& binding, std::ostream& err, const SystemError& fai
   binding.Restore();
   err << "songbin: " << ErrorMessage(failure.code()) << " (error " << failure.code() << ")";
   if (!failure.where().empty()) err << " while " << Printable(failure.where());
-  err << '\n' << std::flush;
+  err << '\n';
+  if (!failure.keptPath().empty()) {
+    const std::string path = Printable(failure.keptPath());
+    err << "songbin: " << failure.keptWhat() << " is kept in " << path << " (songbin-csv import "
+        << path << " DATAFILE adds it)\n";
+  } else if (!failure.keptText().empty()) {
+    err << "songbin: " << failure.keptWhat() << " could not be written to any file; as CSV it is:\n"
+        << failure.keptText();
+  }
+  err << std::flush;
   return kFatalStatus;
 }
 

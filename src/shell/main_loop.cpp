@@ -9,6 +9,7 @@
 #include "shell/shell_to_system.h"
 #include "shell/show_instructions.h"
 #include "shell/status_header.h"
+#include "storage/error.h"
 #include "ui/choice_dialog.h"
 #include "ui/mode_field.h"
 #include "ui/mouse.h"
@@ -42,6 +43,17 @@ const Choice kChoices[7] = {
 
 constexpr int kQuit = 8;
 
+// Runs a main-menu operation. One that waited for a data file another program holds, until the
+// user gave the wait up, ends there (its data file closed on the way out) and says so.
+void RunOperation(void (*operation)()) {
+  try {
+    operation();
+  } catch (const WaitGivenUp& held) {
+    MessageDialog(held.what(), palette::kAlert, kDialogOk);
+    MouseHide();
+  }
+}
+
 // Asks "Quit?"; true when the answer is not No.
 bool QuitConfirmed() {
   MessageDialog("Quit?", palette::kQuestion, kDialogYesNo);
@@ -65,7 +77,7 @@ void MainLoop() {
       const Choice& c = kChoices[choice - 1];
       if (*c.mode != '\0') WriteModeField(c.mode);
       if (c.greyOnBlack) Color(kLightGrey, kBlack);
-      if (c.operation != nullptr) c.operation();
+      RunOperation(c.operation);
       continue;
     }
     if (choice == kQuit) {

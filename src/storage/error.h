@@ -44,10 +44,31 @@ class SystemError : public std::runtime_error {
   SystemError(ErrorCode code, std::string where);
   ErrorCode code() const { return code_; }
   const std::string& where() const { return where_; }
+  // The work the failure kept from being stored (a record typed, an edit saved): what it is ("the
+  // record typed"), and the file it was written to instead, or, when no file could take it, its
+  // text, for the message or the fatal report to give. Empty when there was none.
+  const std::string& keptWhat() const { return keptWhat_; }
+  const std::string& keptPath() const { return keptPath_; }
+  const std::string& keptText() const { return keptText_; }
+  void SetKept(std::string what, std::string path, std::string text) {
+    keptWhat_ = std::move(what);
+    keptPath_ = std::move(path);
+    keptText_ = std::move(text);
+  }
 
  private:
   ErrorCode code_;
   std::string where_;
+  std::string keptWhat_, keptPath_, keptText_;
+};
+
+// The user gave up waiting for a data file another program holds (Esc while the wait was shown).
+// It is no failure of the file and no recovery's: the operation ends and says that the file is
+// held by another program.
+class WaitGivenUp : public std::runtime_error {
+ public:
+  explicit WaitGivenUp(const std::string& name)
+      : std::runtime_error(name + " is held by another program") {}
 };
 
 // Maps an errno value from a file operation to the nearest code.

@@ -48,10 +48,23 @@ int Call(int fd, int ofdCommand, int processCommand, struct flock& lock) {
 
 }  // namespace
 
+// How many refusals in a row, each with no lock that conflicts to be seen, show that the file
+// system refuses every lock (a lock let go between the refusal and the look explains one).
+constexpr int kRefusalsWithoutHolder = 3;
+
 int TryLockDescriptor(int fd, LockByte byte, LockMode mode) {
-  struct flock lock = Range(byte, TypeOf(mode));
-  const int err = Call(fd, F_OFD_SETLK, F_SETLK, lock);
-  return err == EACCES ? EAGAIN : err;
+  for (int refusals = 0;;) {
+    struct flock lock = Range(byte, TypeOf(mode));
+    const int err = Call(fd, F_OFD_SETLK, F_SETLK, lock);
+    if (err == 0) return 0;
+    // EINVAL here came from the process form too, after the description form's.
+    if (err == EINVAL || err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS) return ENOLCK;
+    if (err != EACCES && err != EAGAIN) return err;
+    struct flock held = Range(byte, TypeOf(mode));
+    if (Call(fd, F_OFD_GETLK, F_GETLK, held) != 0) return ENOLCK;
+    if (held.l_type != F_UNLCK) return EAGAIN;
+    if (++refusals == kRefusalsWithoutHolder) return ENOLCK;
+  }
 }
 
 void UnlockDescriptor(int fd, LockByte byte) {

@@ -17,13 +17,16 @@ namespace songbin {
 
 enum class LockByte { kUse, kStore };
 enum class LockMode { kShared, kExclusive };
+enum class LockResult { kTaken, kHeld, kUnsupported };
 
 // Where the lock bytes stand: 2^62, beyond any file the program could write.
 inline constexpr std::int64_t kLockOffset = std::int64_t{1} << 62;
 
 // Takes the lock without waiting. Returns 0 when it is held, EAGAIN when another descriptor (this
-// program's or another's) holds one that conflicts, or the errno of a failure (EBADF for an
-// exclusive lock on a descriptor open for reading only).
+// program's or another's) holds one that conflicts, ENOLCK when the file system has no working
+// locks (both lock forms refused as unknown, no lock daemon, or a refusal while the kernel shows
+// no lock that conflicts), or the errno of another failure (EBADF for an exclusive lock on a
+// descriptor open for reading only).
 int TryLockDescriptor(int fd, LockByte byte, LockMode mode);
 // Lets go of the lock on `byte`, if any.
 void UnlockDescriptor(int fd, LockByte byte);

@@ -15,6 +15,7 @@ class MemoryRecordFile final : public RecordFile {
   MemoryRecordFile(std::string& image, std::string path) : image_(image), path_(std::move(path)) {}
 
   std::int64_t Length() override { return static_cast<std::int64_t>(image_.size()); }
+  FileStamp Stamp() override { return {Length(), 0}; }
 
   std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) override {
     if (offset < 0) throw SystemError(codes::kBadRecordNumber, "reading " + path_);
@@ -35,7 +36,7 @@ class MemoryRecordFile final : public RecordFile {
 
   void Close() override {}
   // An image in memory is the command's alone: the file it came from is locked by the command.
-  bool TryLock(LockByte, LockMode) override { return true; }
+  LockResult TryLock(LockByte, LockMode) override { return LockResult::kTaken; }
   void Unlock(LockByte) override {}
   bool AtItsPath() override { return true; }
 
@@ -46,9 +47,19 @@ class MemoryRecordFile final : public RecordFile {
 
 }  // namespace
 
-std::unique_ptr<RecordFile> MemoryFileSystem::OpenRecordFile(const std::string& path, FileAccess) {
+std::string MemoryFileSystem::KeepFile(const std::string& path, std::string_view bytes) {
+  std::string name = path;
+  for (int n = 2; Holds(name); ++n) name = path + "-" + std::to_string(n);
+  images_[name] = bytes;
+  return name;
+}
+
+std::unique_ptr<RecordFile> MemoryFileSystem::OpenRecordFile(const std::string& path, FileAccess,
+                                                             Missing missing) {
   if (path.empty() || path.find('\0') != std::string::npos)
     throw SystemError(codes::kBadFileName, "opening \"" + path + "\"");
+  if (missing == Missing::kRefuse && !Holds(path))
+    throw SystemError(codes::kPathNotFound, "opening " + path);
   return std::make_unique<MemoryRecordFile>(images_[path], path);
 }
 

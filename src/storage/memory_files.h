@@ -15,7 +15,10 @@ class MemoryFileSystem final : public FileSystem {
   // Opens the image under `path`, creating an empty one when there is none.
   // Files in memory may always be written, whatever access is asked for.
   std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path,
-                                             FileAccess access = FileAccess::kReadWrite) override;
+                                             FileAccess access = FileAccess::kReadWrite,
+                                             Missing missing = Missing::kCreate) override;
+  // A new image beside the others (path-2, path-3 ... when the name is taken).
+  std::string KeepFile(const std::string& path, std::string_view bytes) override;
 
   // The image under `path` (created empty when missing), to load or to save.
   std::string& Image(const std::string& path) { return images_[path]; }

@@ -9,14 +9,19 @@ namespace songbin {
 
 namespace {
 
+// Moves on each time the program waits; a block read in an earlier era is looked at again.
+std::uint64_t era = 0;
+
 class ReadAheadFile final : public RecordFile {
  public:
   explicit ReadAheadFile(std::unique_ptr<RecordFile> file) : file_(std::move(file)) {}
 
   std::int64_t Length() override { return file_->Length(); }
+  FileStamp Stamp() override { return file_->Stamp(); }
 
   std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) override {
     if (out.size() > kReadAheadBytes) return file_->ReadAt(offset, out);
+    if (valid_ && era_ != era) LookAgain();
     if (!Holds(offset, out.size())) Fill(offset);
     const std::int64_t from = offset - start_;
     const std::size_t got =
@@ -46,7 +51,7 @@ class ReadAheadFile final : public RecordFile {
     }
   }
 
-  bool TryLock(LockByte byte, LockMode mode) override {
+  LockResult TryLock(LockByte byte, LockMode mode) override {
     Drop();
     return file_->TryLock(byte, mode);
   }
@@ -68,9 +73,17 @@ class ReadAheadFile final : public RecordFile {
     return atEnd_ && offset <= blockEnd;
   }
 
+  // The program waited since the block was read: it is kept only while the file is as it was.
+  void LookAgain() {
+    era_ = era;
+    if (file_->Stamp() != stamp_) Drop();
+  }
+
   void Fill(std::int64_t offset) {
     Drop();
     if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kReadAheadBytes);
+    stamp_ = file_->Stamp();
+    era_ = era;
     const std::size_t got = file_->ReadAt(offset, std::span(buffer_.get(), kReadAheadBytes));
     block_ = std::span(buffer_.get(), got);
     start_ = offset;
@@ -91,9 +104,15 @@ class ReadAheadFile final : public RecordFile {
   std::int64_t start_ = 0;
   bool atEnd_ = false;
   bool valid_ = false;
+  FileStamp stamp_;  // the file's when the block was read
+  std::uint64_t era_ = 0;
 };
 
 }  // namespace
+
+void ReadAheadMayBeStale() {
+  ++era;
+}
 
 std::unique_ptr<RecordFile> MakeReadAheadFile(std::unique_ptr<RecordFile> file) {
   return std::make_unique<ReadAheadFile>(std::move(file));

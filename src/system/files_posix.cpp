@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -73,10 +74,13 @@ class PosixRecordFile final : public RecordFile {
     ::close(fd_);
   }
 
-  std::int64_t Length() override {
+  std::int64_t Length() override { return Stamp().length; }
+
+  FileStamp Stamp() override {
     struct stat st {};
     if (fstat(fd_, &st) != 0) Fail(errno, "finding the length of", path_);
-    return static_cast<std::int64_t>(st.st_size);
+    return {static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
   }
 
   std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) override {
@@ -112,10 +116,11 @@ class PosixRecordFile final : public RecordFile {
     Fail(written.err, "writing", path_);
   }
 
-  bool TryLock(LockByte byte, LockMode mode) override {
+  LockResult TryLock(LockByte byte, LockMode mode) override {
     const int err = TryLockDescriptor(fd_, byte, mode);
-    if (err == 0) return true;
-    if (err == EAGAIN) return false;
+    if (err == 0) return LockResult::kTaken;
+    if (err == EAGAIN) return LockResult::kHeld;
+    if (err == ENOLCK) return LockResult::kUnsupported;
     Fail(err == EBADF && readOnly_ ? EACCES : err, "locking", path_);
   }
 
@@ -174,9 +179,52 @@ bool NotWritable(int err) {
   return err == EACCES || err == EPERM || err == EROFS;
 }
 
+// The nth name tried for a kept file: `path` itself, then path-2, path-3 ... (before the
+// extension of the file's own name).
+std::string Numbered(const std::string& path, int n) {
+  if (n == 1) return path;
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  if (dot == std::string::npos || dot <= nameStart) return path + "-" + std::to_string(n);
+  return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
+}
+
+constexpr int kKeptNames = 100;
+
+// A new file of `bytes` at the first free name from `path`, private to the user, never through a
+// link; 0 with its name in `written`, or the errno that stopped it.
+int WriteNewFile(const std::string& path, std::string_view bytes, std::string& written) {
+  for (int n = 1; n <= kKeptNames; ++n) {
+    const std::string name = Numbered(path, n);
+    int fd;
+    do {
+      fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                  0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return errno;
+    }
+    int err = WriteAll(fd, 0,
+                       std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
+                  .err;
+    if (err == 0 && fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+    if (err == 0) {
+      written = name;
+      return 0;
+    }
+    ::unlink(name.c_str());
+    return err;
+  }
+  return EEXIST;
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
-  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path, FileAccess access) override {
+  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path, FileAccess access,
+                                             Missing missing) override {
     IgnoreFileSizeSignal();
     // An empty name, or one with a NUL byte (which would open some other, shorter name), is not
     // a name the file system can take.
@@ -185,7 +233,7 @@ class PosixFileSystem final : public FileSystem {
     // Not blocking: a named pipe answers at once instead of waiting for a writer.
     constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     bool readOnly = false;
-    int fd = OpenRetrying(path, O_RDWR | O_CREAT | kFlags);
+    int fd = OpenRetrying(path, O_RDWR | (missing == Missing::kCreate ? O_CREAT : 0) | kFlags);
     if (fd < 0 && access == FileAccess::kReadIfNotWritable && NotWritable(errno)) {
       const int err = errno;
       fd = OpenRetrying(path, O_RDONLY | kFlags);
@@ -210,6 +258,22 @@ class PosixFileSystem final : public FileSystem {
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return MakeReadAheadFile(std::make_unique<PosixRecordFile>(fd, path, readOnly));
+  }
+
+  std::string KeepFile(const std::string& path, std::string_view bytes) override {
+    IgnoreFileSizeSignal();
+    std::string written;
+    const int err = WriteNewFile(path, bytes, written);
+    if (err == 0) return written;
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const char* home = std::getenv("HOME");
+    const char* temporary = std::getenv("TMPDIR");
+    for (const char* dir : {home, temporary, "/tmp"})
+      if (dir != nullptr && *dir != '\0' &&
+          WriteNewFile(std::string(dir) + "/" + name, bytes, written) == 0)
+        return written;
+    Fail(err, "writing", path);
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/basic.h"
 #include "ui/choice_dialog.h"
+#include "ui/file_notices.h"
 #include "ui/mouse.h"
 #include "ui/palette.h"
 
@@ -24,8 +25,14 @@ bool Recover(const SystemError& failure, std::span<const RecoveryRule> rules) {
   if (rule == rules.end()) return false;
   MouseHide();
   if (rule->toneHz != 0) Tone(rule->toneHz, 1);
-  if (!rule->message.empty())
-    MessageDialog(rule->message, {rule->textColour, palette::kRecoveryBack}, kDialogOk);
+  if (!rule->message.empty()) {
+    ClearDialogLines();
+    DialogLines[2] = rule->message;
+    // Work the failure kept from being stored went beside the data file: where, under the message.
+    if (!failure.keptPath().empty()) DialogLines[3] = "Kept in " + Fitted(failure.keptPath(), 30);
+    ChoiceDialog(DialogLines,
+                 {.text = rule->textColour, .back = palette::kRecoveryBack, .buttons = kDialogOk});
+  }
   return true;
 }
 

@@ -33,7 +33,9 @@ inline const std::vector<ErrorCode> kPrinterCodes(codes::kPrinterGroup.begin(),
 
 // Applies the first rule whose codes hold the failure's code: hides the mouse pointer, sounds
 // the rule's tone, shows its message (line 2 of an OK dialog on rows 10 to 14, the rule's text
-// colour on red, black shadow) and returns true. Returns false when no rule holds the code.
+// colour on red, black shadow), with "Kept in PATH" on line 3 where the failure kept typed work
+// from being stored and it went to PATH instead, and returns true. Returns false when no rule holds
+// the code.
 bool Recover(const SystemError& failure, std::span<const RecoveryRule> rules);
 
 }  // namespace songbin

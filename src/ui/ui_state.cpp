@@ -1,6 +1,7 @@
 #include "ui/ui_state.h"
 
 #include "ui/choice_dialog.h"
+#include "ui/file_notices.h"
 #include "ui/getfile.h"
 #include "ui/mouse.h"
 #include "ui/popup_menu.h"
@@ -14,6 +15,7 @@ void ResetUiState() {
   ResetMouseState();
   FileChosen = 0;
   NameSource = NameFrom::kTyped;
+  InstallFileNotices();
 }
 
 }  // namespace songbin

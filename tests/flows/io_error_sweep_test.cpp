@@ -2,7 +2,9 @@
 // (opening, finding the length, reading, writing, closing; handing on to the printer, ending the
 // job), then once more for every N with the Nth call failing. After each run: the message and the
 // resume point the operation's recovery gives for that failure (or the fatal report where it has
-// none), a file of whole records only, and every record stored before intact.
+// none), a file of whole records only, and every record stored before intact. Where the failure
+// kept typed work (a record being added, an edit being saved) from being stored, the work is in
+// a CSV file beside the data file that an import takes, named by the message or the fatal report.
 //
 // An operation is one SweepOperation (its file, its keys, how to run it, what it may store) and
 // one table of outcomes; adding one is one more of each and one TEST.
@@ -25,6 +27,7 @@
 #include "shell/program.h"
 #include "storage/error.h"
 #include "support/flow_test.h"
+#include "support/kept_work.h"
 #include "support/record_bytes.h"
 
 namespace songbin::testing {
@@ -48,7 +51,10 @@ struct SweepOperation {
   std::function<void()> run;
   std::set<std::string> stored;  // records the operation may write (each whole)
   bool inPlace = false;          // it may write them over records that are not free
+  bool typed = false;            // what it writes is typed work, kept when a write fails
 };
+
+constexpr const char* kKept = "MUSIC1.DAT-unsaved.csv";
 
 class IoErrorSweep : public FlowTest {
  protected:
@@ -69,7 +75,8 @@ class IoErrorSweep : public FlowTest {
     op.keys(binding);
     std::set<std::string> shown;
     binding.watch = [&](const TextScreen& s) {
-      if (s.ShownPage() == 1) shown.insert(s.RowText(1, 11));
+      if (s.ShownPage() == 1)
+        for (int row : {11, 12}) shown.insert(s.RowText(1, row));
     };
     if (nth > 0) binding.faults.Fail(kSweptCalls, code, nth);
     std::optional<SystemError> escaped;
@@ -98,6 +105,7 @@ class IoErrorSweep : public FlowTest {
         ADD_FAILURE() << "the failure never happened";
     }
     ExpectWholeRecordsKept(op);
+    ExpectTypedWorkKept(op, failed, escaped, shown);
     return calls;
   }
 
@@ -142,6 +150,26 @@ class IoErrorSweep : public FlowTest {
     EXPECT_TRUE(seen) << "no \"" << expected.message << "\"";
   }
 
+  // A write that failed kept the typed work from the file: it is beside it, where the message or
+  // the fatal report says, and it is work the operation stores that the file does not hold.
+  void ExpectTypedWorkKept(const SweepOperation& op, std::optional<IoCall> failed,
+                           const std::optional<SystemError>& escaped,
+                           const std::set<std::string>& shown) {
+    const bool written = std::filesystem::exists(kKept);
+    if (op.typed && failed == IoCall::kWrite) {
+      EXPECT_TRUE(written) << "the typed work was lost";
+    }
+    if (!written) return;
+    bool named = escaped && escaped->keptPath() == kKept;
+    for (const std::string& row : shown)
+      named |= row.find(std::string("Kept in ") + kKept) != std::string::npos;
+    EXPECT_TRUE(named) << "the kept work's file was not named";
+    const std::string kept = ImportedRecords(kKept);
+    ASSERT_EQ(kept.size(), 360u);
+    EXPECT_EQ(op.stored.count(kept), 1u) << kept.substr(0, 20);
+    EXPECT_EQ(ReadFile("MUSIC1.DAT").find(kept), std::string::npos) << "kept and stored too";
+  }
+
   // Whole records only; each record of the file before is as it was, or, where it was empty or
   // past the end, one the operation stores.
   void ExpectWholeRecordsKept(const SweepOperation& op) {
@@ -174,6 +202,7 @@ TEST_F(IoErrorSweep, AddingThreeRecords) {
     s.Enter().Type("y");
   };
   add.run = AddRecords;
+  add.typed = true;
   for (const char* title : {"New 1", "New 2", "New 3"})
     add.stored.insert(RecordBytes(title, "Artist", "1970", "Jazz", "LP", "9.99"));
   Sweep(add, {{codes::kDeviceIoError, kAnyCall, nullptr}, {codes::kDiskFull, kAnyCall, nullptr}});
@@ -240,6 +269,7 @@ TEST_F(IoErrorSweep, SavingAnEditedRecordInASearch) {
   edit.run = SearchDatabase;
   edit.stored.insert(RecordBytes("Edited", "Artist", "1970", "Jazz", "LP", "9.99"));
   edit.inPlace = true;
+  edit.typed = true;
   Sweep(edit, kSearchOutcomes);
 }
 

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "datafile/data_file.h"
 #include "records/add_records.h"
@@ -15,12 +17,15 @@
 #include "storage/error.h"
 #include "storage/file_lock.h"
 #include "support/flow_test.h"
+#include "support/kept_work.h"
 #include "support/record_bytes.h"
 
 namespace songbin::testing {
 namespace {
 
 constexpr const char* kChanged = "Record changed by another program";
+constexpr const char* kWaiting = "Waiting for MUSIC1.DAT: another program is using it";
+constexpr const char* kHeld = "MUSIC1.DAT is held by another program";
 
 class SharedFileFlow : public FlowTest {
  protected:
@@ -35,6 +40,13 @@ class SharedFileFlow : public FlowTest {
     const int fd = ::open((dir() / "MUSIC1.DAT").c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::pwrite(fd, record.data(), record.size(), (n - 1) * 360), 360);
+    ::close(fd);
+  }
+  // Another program's copy put over the data file in place (cp): the same file, new bytes.
+  void CopyOverInPlace(const std::string& bytes) {
+    const int fd = ::open((dir() / "MUSIC1.DAT").c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     ::close(fd);
   }
   // Another program's import: a new file renamed over the data file.
@@ -63,6 +75,15 @@ class SharedFileFlow : public FlowTest {
   }
   void SearchAll() { script().Type("1").Enter().Enter(); }
 
+  std::string ImportedFromKept(const std::string& kept) {
+    EXPECT_TRUE(std::filesystem::exists(dir() / kept)) << kept << " was not written";
+    return ImportedRecords(dir() / kept);
+  }
+  // Whether the wait for the data file shows on the bottom row.
+  static bool WaitShown(const TextScreen& screen) {
+    return screen.RowText(screen.ShownPage(), 25).find(kWaiting) != std::string::npos;
+  }
+
   int held_ = -1;
 };
 
@@ -83,14 +104,50 @@ TEST_F(SharedFileFlow, AddStoresInTheSlotFreeWhenItStoresNotWhenTheFormOpened) {
   EXPECT_EQ(RecordOf(file, 7), Typed("Mine too"));
 }
 
+// A shorter copy put over the file in place while the form was up (scanned up to record 11): the
+// record lands in a free slot of the file as it is now, never past its end.
+TEST_F(SharedFileFlow, ACopyPutOverTheFileGetsTheRecordInsideItNotPastItsEnd) {
+  WriteFile("MUSIC1.DAT", RecordsBytes(10));
+  TypeRecord("First");
+  script().Type("Second").Enter();
+  script().Checkpoint([&](const TextScreen&) { CopyOverInPlace(RecordsBytes(2, {2})); });
+  for (const char* field : {"A", "1970", "Jazz", "LP", "1"}) script().Type(field).Enter();
+  script().Enter().Type("y");
+  RunOperation(AddRecords);
+  const std::string file = ReadFile("MUSIC1.DAT");
+  ASSERT_EQ(file.size(), 2u * 360) << "written past the end of the file as it is";
+  EXPECT_EQ(RecordOf(file, 2), Typed("Second"));
+}
+
+// Another window changes a record after this search read the block that holds it, while the
+// browser waited on the user: the record is shown, and totalled, as it is on the disk now.
+TEST_F(SharedFileFlow, ASearchShowsARecordAsAnotherProgramLeftIt) {
+  WriteFile("MUSIC1.DAT", RecordsBytes(3));
+  SearchAll();
+  script().Checkpoint([&](const TextScreen&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the clock's grain
+    WriteRecordElsewhere(2, RecordBytes("Theirs", "A", "1970", "Jazz", "LP", "5"));
+  });
+  script().Type("n");
+  bool shown = false;
+  script().Checkpoint([&](const TextScreen& screen) {
+    shown = screen.RowText(0, 10).find("Theirs") != std::string::npos;
+    EXPECT_NE(screen.RowText(0, 8).find("14.99"), std::string::npos) << screen.RowText(0, 8);
+  });
+  script().Type("q");
+  RunOperation(SearchDatabase);
+  EXPECT_TRUE(shown) << "the record was shown as it was before the change";
+}
+
 // Removing or saving an edit of a record that another program changed since it was shown writes
-// nothing, says so, and the search goes on with the next record as after a declined command.
+// nothing, says so, and the search goes on with the next record as after a declined command; the
+// edit is kept beside the data file, where an import brings it back.
 TEST_F(SharedFileFlow, ARecordChangedSinceItWasShownIsNotOverwritten) {
   struct Case {
     const char* name;
     const char* keys;  // from the browser showing record 1
   };
-  for (const Case& c : {Case{"remove", "ry"}, Case{"edit", "eEdited\r\r\r\r\r\ry"}}) {
+  for (const Case& c : {Case{"remove", "ry"}, Case{"edit", "eEdited\r\r\r\r\r\ry\r"}}) {
     SCOPED_TRACE(c.name);
     WriteFile("MUSIC1.DAT", RecordsBytes(2));
     ScriptedBinding& s = script();
@@ -109,6 +166,10 @@ TEST_F(SharedFileFlow, ARecordChangedSinceItWasShownIsNotOverwritten) {
     EXPECT_TRUE(wentOn) << "the search did not go on with record 2";
     EXPECT_EQ(RecordOf(ReadFile("MUSIC1.DAT"), 1), Typed("Theirs"));
     EXPECT_EQ(RecordOf(ReadFile("MUSIC1.DAT"), 2), RecordOf(RecordsBytes(2), 2));
+    if (std::string(c.name) == "edit") {
+      EXPECT_EQ(ImportedFromKept("MUSIC1.DAT-unsaved.csv"),
+                RecordBytes("Edited", "Artist", "1970", "Jazz", "LP", "9.99"));
+    }
   }
 }
 
@@ -162,56 +223,130 @@ TEST_F(SharedFileFlow, AnOperationWaitsForAnImportThatHoldsTheFile) {
   EXPECT_EQ(RecordOf(ReadFile("MUSIC1.DAT"), 3), Typed("After the import"));
 }
 
-TEST_F(SharedFileFlow, AnImportThatNeverLetsGoIsPermissionDenied) {
-  WriteFile("MUSIC1.DAT", RecordsBytes(2));
-  HoldLock(LockByte::kUse, LockMode::kExclusive);
-  try {
-    AddRecords();
-    ADD_FAILURE() << "the operation went on";
-  } catch (const SystemError& e) {
-    EXPECT_EQ(e.code(), codes::kPermissionDenied);
-    EXPECT_NE(e.where().find("another program"), std::string::npos) << e.where();
+// An import that keeps the file: after a moment the wait is shown, and goes on for as long as the
+// import holds the file; Esc gives it up, the operation ends saying the file is held by another
+// program, and the program goes on. Loading such a file says so too, not "Bad file mode/name".
+TEST_F(SharedFileFlow, AWaitForAHeldFileIsShownAndEscGivesItUp) {
+  struct Case {
+    const char* name;
+    const char* menuKeys;  // from the main menu, to the wait
+  };
+  for (const Case& c : {Case{"add", "1\r"}, Case{"search", "2\r1\r\r"}, Case{"print", "3\r"},
+                        Case{"load", "4\rMUSIC1.DAT\r"}}) {
+    SCOPED_TRACE(c.name);
+    WriteFile("MUSIC1.DAT", RecordsBytes(2));
+    HoldLock(LockByte::kUse, LockMode::kExclusive);
+    ScriptedBinding& s = script();
+    const std::int64_t start = s.MonotonicMs();
+    bool shownEarly = false;
+    std::int64_t shownAt = -1;
+    s.onPresent = [&](const TextScreen& screen, bool) {
+      if (!WaitShown(screen) || shownAt >= 0) return;
+      shownAt = s.MonotonicMs() - start;
+      shownEarly = shownAt < 500;
+    };
+    for (const char* k = c.menuKeys; *k; ++k) s.Key(std::string(1, *k));
+    // Long past any timeout of old, the wait still shows; then Esc.
+    s.Advance(60000).Checkpoint([&](const TextScreen& screen) {
+      EXPECT_TRUE(WaitShown(screen)) << screen.PageText(screen.ShownPage());
+    });
+    s.Esc();
+    bool told = false;
+    s.watch = [&](const TextScreen& screen) {
+      for (int row = 10; row <= 13; ++row)
+        told |= screen.RowText(screen.ShownPage(), row).find(kHeld) != std::string::npos;
+    };
+    s.Enter();  // the message
+    s.Type("8").Enter().Type("y").Key(" ");
+    EXPECT_EQ(RunProgram(), 0) << fatalReport();
+    EXPECT_TRUE(told) << "no \"" << kHeld << "\"";
+    EXPECT_GE(shownAt, 0) << "the wait was never shown";
+    EXPECT_FALSE(shownEarly) << "shown after " << shownAt << " ms";
+    EXPECT_EQ(fatalReport(), "");
+    EXPECT_EQ(ReadFile("MUSIC1.DAT"), RecordsBytes(2));
+    s.onPresent = nullptr;
+    s.watch = nullptr;
+    LetGo();
   }
-  EXPECT_EQ(ReadFile("MUSIC1.DAT"), RecordsBytes(2));
 }
 
-// Another window's store holds the store lock a moment: this window's store waits for it; one
-// held for good is refused, and the record is not reported stored.
-TEST_F(SharedFileFlow, AStoreWaitsForAnotherWindowsStore) {
-  for (const int heldMs : {500, 60000}) {
-    SCOPED_TRACE(heldMs);
+// Another window's store holds the store lock a moment: this window's store waits for it, and
+// shows nothing. One held past the user's patience: Esc, "Try again?"; Yes waits again (and
+// stores once the lock is let go); No keeps the record typed beside the data file, says where,
+// and ADD ends; the record is never reported stored when it is not.
+TEST_F(SharedFileFlow, AStoreWaitsForAnotherWindowsStoreAndTheRecordIsNeverLost) {
+  enum class Then { kLetGo, kTryAgain, kKeep };
+  for (const Then then : {Then::kLetGo, Then::kTryAgain, Then::kKeep}) {
+    SCOPED_TRACE(static_cast<int>(then));
     WriteFile("MUSIC1.DAT", RecordsBytes(2));
     ScriptedBinding& s = script();
     s.tones.clear();
+    bool held = true, shown = false;
     std::int64_t from = -1;
     s.lockHeldElsewhere = [&](LockByte byte, LockMode) {
       if (byte != LockByte::kStore) return false;
       if (from < 0) from = s.MonotonicMs();
-      return s.MonotonicMs() - from < heldMs;
+      return then == Then::kLetGo ? s.MonotonicMs() - from < 300 : held;
     };
+    s.onPresent = [&](const TextScreen& screen, bool) { shown |= WaitShown(screen); };
     TypeRecord("Mine");
-    s.Enter().Type("y");
-    std::optional<SystemError> failure;
-    try {
-      RunOperation(AddRecords);
-    } catch (const SystemError& e) {
-      failure = e;
+    if (then == Then::kTryAgain) {
+      s.Advance(2000).Esc();
+      s.Checkpoint([&](const TextScreen&) { held = false; }).Type("y");
+    } else if (then == Then::kKeep) {
+      s.Advance(2000).Esc().Type("n").Enter();
     }
+    s.Enter().Type("y");
+    RunOperation(AddRecords);
     s.lockHeldElsewhere = nullptr;
+    s.onPresent = nullptr;
     CloseDataFile();
     const std::string file = ReadFile("MUSIC1.DAT");
-    if (heldMs < 10000) {
-      EXPECT_FALSE(failure);
-      EXPECT_EQ(RecordOf(file, 3), Typed("Mine"));
-    } else {
-      ASSERT_TRUE(failure);
-      EXPECT_EQ(failure->code(), codes::kPermissionDenied);
+    int stored = 0;
+    for (const auto& t : s.tones) stored += t.hz == 100;
+    if (then == Then::kKeep) {
       EXPECT_EQ(file, RecordsBytes(2));
-      int stored = 0;
-      for (const auto& t : s.tones) stored += t.hz == 100;
       EXPECT_EQ(stored, 0) << "the store's tone sounded";
+      EXPECT_EQ(ImportedFromKept("MUSIC1.DAT-unsaved.csv"), Typed("Mine"));
+    } else {
+      EXPECT_EQ(RecordOf(file, 3), Typed("Mine"));
+      EXPECT_EQ(stored, 1);
+      EXPECT_FALSE(std::filesystem::exists(dir() / "MUSIC1.DAT-unsaved.csv"));
     }
+    EXPECT_EQ(shown, then != Then::kLetGo) << "the wait shown or not";
   }
+}
+
+// A store holds no lock across anything that waits on the user: F10 typed with the Value's Enter
+// prints (and a printer failure's message shows) only after the store let its lock go.
+TEST_F(SharedFileFlow, F10TypedWithTheLastFieldRunsOnlyAfterTheStore) {
+  WriteFile("MUSIC1.DAT", RecordsBytes(2));
+  ScriptedBinding& s = script();
+  // A search first switches the F10 trap on.
+  SearchAll();
+  s.Type("q");
+  RunOperation(SearchDatabase);
+  bool told = false, toldUnderLock = false;
+  s.faults.Fail(kPrinterCalls, codes::kOutOfPaper);
+  s.onPresent = [&](const TextScreen& screen, bool) {
+    for (int row = 10; row <= 13; ++row) {
+      if (screen.RowText(screen.ShownPage(), row).find("Printer not ready") == std::string::npos)
+        continue;
+      told = true;
+      // Another window's store, at this moment: can it have the lock?
+      const int fd = ::open((dir() / "MUSIC1.DAT").c_str(), O_RDWR);
+      toldUnderLock |= TryLockDescriptor(fd, LockByte::kStore, LockMode::kExclusive) != 0;
+      ::close(fd);
+    }
+  };
+  for (const char* field : {"Mine", "A", "1970", "Jazz", "LP"}) s.Type(field).Enter();
+  s.Type("1").Enter().Extended(keys::kScanF10).Enter();
+  s.Enter().Type("y");
+  RunOperation(AddRecords);
+  s.onPresent = nullptr;
+  EXPECT_TRUE(told) << "F10 did not print";
+  EXPECT_FALSE(toldUnderLock) << "the printer's message showed under the store lock";
+  EXPECT_EQ(RecordOf(ReadFile("MUSIC1.DAT"), 3), Typed("Mine"));
 }
 
 }  // namespace

@@ -11,8 +11,9 @@ int Index(IoCall call) {
 }  // namespace
 
 const char* IoCallName(IoCall call) {
-  static constexpr const char* kNames[kIoCallKinds] = {
-      "open", "length", "read", "write", "close", "lock", "look", "list", "deliver", "finish"};
+  static constexpr const char* kNames[kIoCallKinds] = {"open",    "length", "read", "write",
+                                                       "close",   "lock",   "look", "list",
+                                                       "deliver", "finish", "keep"};
   return kNames[Index(call)];
 }
 

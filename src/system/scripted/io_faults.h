@@ -24,8 +24,9 @@ enum class IoCall : unsigned {
   kList = 1u << 7,        // listing a directory
   kDeliver = 1u << 8,     // handing text on to the printer
   kFinish = 1u << 9,      // ending a printer job
+  kKeep = 1u << 10,       // writing work that could not be stored into a file of its own
 };
-inline constexpr int kIoCallKinds = 10;
+inline constexpr int kIoCallKinds = 11;
 
 // A set of kinds of call.
 class IoCalls {
@@ -51,7 +52,7 @@ inline constexpr IoCalls kFileCalls = IoCalls::Of(0x7f);
 inline constexpr IoCalls kPrinterCalls = IoCall::kDeliver | IoCall::kFinish;
 inline constexpr IoCalls kAnyCall = IoCalls::Of((1u << kIoCallKinds) - 1);
 
-// "open", "length", "read", "write", "close", "lock", "look", "list", "deliver", "finish".
+// "open", "length", "read", "write", "close", "lock", "look", "list", "deliver", "finish", "keep".
 const char* IoCallName(IoCall call);
 
 class IoFaults {

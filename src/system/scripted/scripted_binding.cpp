@@ -53,6 +53,10 @@ class FaultyFile : public RecordFile {
     Check(IoCall::kLength, "finding the length of");
     return inner_->Length();
   }
+  FileStamp Stamp() override {
+    Check(IoCall::kLength, "finding the length of");
+    return inner_->Stamp();
+  }
   std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) override {
     Check(IoCall::kRead, "reading");
     return inner_->ReadAt(offset, out);
@@ -65,9 +69,10 @@ class FaultyFile : public RecordFile {
     Check(IoCall::kClose, "closing");
     inner_->Close();
   }
-  bool TryLock(LockByte byte, LockMode mode) override {
+  LockResult TryLock(LockByte byte, LockMode mode) override {
     Check(IoCall::kLock, "locking");
-    if (b_.lockHeldElsewhere && b_.lockHeldElsewhere(byte, mode)) return false;
+    if (b_.locksUnsupported) return LockResult::kUnsupported;
+    if (b_.lockHeldElsewhere && b_.lockHeldElsewhere(byte, mode)) return LockResult::kHeld;
     return inner_->TryLock(byte, mode);
   }
   void Unlock(LockByte byte) override { inner_->Unlock(byte); }
@@ -88,9 +93,14 @@ class FaultyFile : public RecordFile {
 class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(ScriptedBinding& b) : b_(b), real_(MakePosixFileSystem()) {}
-  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path, FileAccess access) override {
+  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path, FileAccess access,
+                                             Missing missing) override {
     ThrowIfFaulted(b_, IoCall::kOpen, path, "opening " + path);
-    return std::make_unique<FaultyFile>(b_, path, real_->OpenRecordFile(path, access));
+    return std::make_unique<FaultyFile>(b_, path, real_->OpenRecordFile(path, access, missing));
+  }
+  std::string KeepFile(const std::string& path, std::string_view bytes) override {
+    ThrowIfFaulted(b_, IoCall::kKeep, path, "writing " + path);
+    return real_->KeepFile(path, bytes);
   }
 
  private:

@@ -100,6 +100,8 @@ class ScriptedBinding : public Binding {
   // Another program on the data file: while this returns true for a lock, taking it is refused
   // as if another program held it (the real lock is not asked). Unset: only real locks count.
   std::function<bool(LockByte, LockMode)> lockHeldElsewhere;
+  // A file system without working locks: every lock is refused as unknown to it.
+  bool locksUnsupported = false;
   // The mounted file systems the program sees; empty: the real ones.
   std::vector<std::string> mountPoints;
 

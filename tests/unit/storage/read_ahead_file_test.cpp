@@ -17,8 +17,10 @@ namespace {
 class MemoryFile : public RecordFile {
  public:
   std::vector<std::uint8_t> bytes;
+  std::int64_t changedNs = 1;  // what another program's change moves on
   int reads = 0;
   std::int64_t Length() override { return static_cast<std::int64_t>(bytes.size()); }
+  FileStamp Stamp() override { return {Length(), changedNs}; }
   std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) override {
     ++reads;
     if (offset >= Length()) return 0;
@@ -31,7 +33,7 @@ class MemoryFile : public RecordFile {
     std::copy(data.begin(), data.end(), bytes.begin() + offset);
   }
   void Close() override {}
-  bool TryLock(LockByte, LockMode) override { return true; }
+  LockResult TryLock(LockByte, LockMode) override { return LockResult::kTaken; }
   void Unlock(LockByte) override {}
   bool AtItsPath() override { return true; }
 };
@@ -84,9 +86,42 @@ TEST(ReadAheadFile, TakingALockForgetsTheBlock) {
   std::vector<std::uint8_t> record(360);
   file->ReadAt(360, record);
   std::fill(memory.bytes.begin() + 360, memory.bytes.begin() + 720, 'b');
-  ASSERT_TRUE(file->TryLock(LockByte::kStore, LockMode::kExclusive));
+  ASSERT_EQ(file->TryLock(LockByte::kStore, LockMode::kExclusive), LockResult::kTaken);
   file->ReadAt(360, record);
   EXPECT_EQ(record[0], 'b');
+}
+
+// Another program changes the file while this one waits (for the user, a pause): the next read
+// looks at the file's length and change time once, and reads again only where they moved. Without
+// a wait, a scan trusts its block.
+TEST(ReadAheadFile, AfterAWaitABlockIsReadAgainOnlyWhereTheFileChanged) {
+  struct Case {
+    const char* name;
+    bool waited;
+    bool changedTime;
+    std::size_t length;  // after the change
+    bool readAgain;
+  };
+  for (const Case& c : {Case{"no wait", false, true, 3600, false},
+                        Case{"a wait, the file as it was", true, false, 3600, false},
+                        Case{"a wait, a change in place", true, true, 3600, true},
+                        Case{"a wait, a copy of another length", true, false, 720, true}}) {
+    SCOPED_TRACE(c.name);
+    auto inner = std::make_unique<MemoryFile>();
+    MemoryFile& memory = *inner;
+    memory.bytes.assign(3600, 'a');
+    auto file = MakeReadAheadFile(std::move(inner));
+    std::vector<std::uint8_t> record(360);
+    file->ReadAt(0, record);
+    if (c.waited) ReadAheadMayBeStale();
+    std::fill(memory.bytes.begin() + 360, memory.bytes.begin() + 720, 'b');
+    memory.bytes.resize(c.length);
+    memory.changedNs += c.changedTime ? 1 : 0;
+    const int before = memory.reads;
+    file->ReadAt(360, record);
+    EXPECT_EQ(memory.reads - before, c.readAgain ? 1 : 0);
+    EXPECT_EQ(record[0], c.readAgain ? 'b' : 'a');
+  }
 }
 
 }  // namespace
