@@ -88,7 +88,8 @@ int ExportRecords(const ExportOptions& options, std::ostream& out, std::ostream&
       std::error_code ec;
       if (std::filesystem::equivalent(options.outPath, options.dataPath, ec))
         throw std::runtime_error(options.outPath + " is the data file itself: nothing written");
-      HeldFile(options.outPath, HeldFile::Purpose::kReplacing, options.waitSeconds).Replace(text);
+      HeldFile(options.outPath, HeldFile::Purpose::kReplacing, options.waitSeconds, options.noLock)
+          .Replace(text);
     }
     return 0;
   });

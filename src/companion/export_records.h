@@ -19,6 +19,7 @@ struct ExportOptions {
   std::string dataPath = kDefaultDataFile;
   std::string outPath;     // empty: standard output
   double waitSeconds = 0;  // how long to wait for an output file another program has
+  bool noLock = false;     // an output on a file system without working locks is written too
   std::optional<ExportFormat> format = std::nullopt;  // none: from the output's extension, else CSV
   std::optional<PageDate> date = std::nullopt;        // the page's date (none: PageDateNow())
 };

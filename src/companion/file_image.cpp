@@ -89,12 +89,25 @@ void ReadRest(int fd, std::string& bytes, const std::string& path) {
   bytes.resize(done);
 }
 
-// Waits for a lock on `fd` for up to `seconds`; false when another still holds it then.
-bool WaitForLock(int fd, LockByte byte, LockMode mode, double seconds, const std::string& path) {
+// What a file system without working locks is refused with.
+std::string NoLocks(const std::string& path) {
+  return path +
+         "'s file system does not lock files, so it cannot be shared safely: nothing written "
+         "(--no-lock writes it all the same, for a file no other program uses meanwhile)";
+}
+
+// Waits for a lock on `fd` for up to `seconds`; false when another still holds it then. A file
+// system without working locks is refused, unless `withoutLocks`: then there is nothing to hold.
+bool WaitForLock(int fd, LockByte byte, LockMode mode, double seconds, const std::string& path,
+                 bool withoutLocks = false) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   for (;;) {
     const int err = TryLockDescriptor(fd, byte, mode);
     if (err == 0) return true;
+    if (err == ENOLCK) {
+      if (withoutLocks) return true;
+      throw std::runtime_error(NoLocks(path));
+    }
     if (err != EAGAIN) Fail(err, "locking " + path);
     if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -137,13 +150,19 @@ std::string TempName(const fs::path& dir) {
   return (dir / name).string();
 }
 
+// Locks a new temporary file, so that no sweep takes it; where there are no locks (and the user
+// said to go on without them), it stands unlocked.
+bool LockTemp(int fd, bool withoutLocks) {
+  const int err = TryLockDescriptor(fd, LockByte::kUse, LockMode::kExclusive);
+  return err == 0 || (err == ENOLCK && withoutLocks);
+}
+
 // A new file in `dir`, locked by this command, with no name until NameTemp gives it one: killed
 // before then, it leaves nothing. Where the file system has no unnamed files, it is named at once.
-void MakeTemp(NewFile& file, const fs::path& dir, const std::string& path) {
+void MakeTemp(NewFile& file, const fs::path& dir, const std::string& path, bool withoutLocks) {
   file.fd = OpenRetrying(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (file.fd >= 0) {
-    if (TryLockDescriptor(file.fd, LockByte::kUse, LockMode::kExclusive) != 0)
-      Fail(ENOLCK, "writing " + path);
+    if (!LockTemp(file.fd, withoutLocks)) Fail(ENOLCK, "writing " + path);
     return;
   }
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail(errno, "writing " + path);
@@ -156,9 +175,9 @@ void MakeTemp(NewFile& file, const fs::path& dir, const std::string& path) {
     }
     file.path = std::move(name);
     // A sweep that came between the making and the lock took it: make another.
-    if (TryLockDescriptor(file.fd, LockByte::kUse, LockMode::kExclusive) == 0 &&
-        SameFileAtPath(file.fd, file.path) == 1)
-      return;
+    const int err = TryLockDescriptor(file.fd, LockByte::kUse, LockMode::kExclusive);
+    if (err == ENOLCK && !withoutLocks) Fail(ENOLCK, "writing " + path);
+    if ((err == 0 || err == ENOLCK) && SameFileAtPath(file.fd, file.path) == 1) return;
     ::close(file.fd);
     file.fd = -1;
     file.path.clear();
@@ -227,13 +246,16 @@ FileImage ReadWholeFile(const std::string& path, Readable readable) {
   return image;
 }
 
-HeldFile::HeldFile(const std::string& path, Purpose purpose, double waitSeconds) : path_(path) {
+HeldFile::HeldFile(const std::string& path, Purpose purpose, double waitSeconds, bool withoutLocks)
+    : path_(path), withoutLocks_(withoutLocks) {
   if (path.empty() || path.find('\0') != std::string::npos)
     throw SystemError(codes::kBadFileName, "opening \"" + path + "\"");
   target_ = LinkTarget(path);
-  Open(purpose, waitSeconds);
+  Open(purpose, waitSeconds, withoutLocks);
   if (purpose == Purpose::kReading && fd_ >= 0) {
-    if (!WaitForLock(fd_, LockByte::kStore, LockMode::kShared, std::max(waitSeconds, 10.0), path_))
+    // A copy is read without locks where there are none: it changes no one's file.
+    if (!WaitForLock(fd_, LockByte::kStore, LockMode::kShared, std::max(waitSeconds, 10.0), path_,
+                     true))
       throw std::runtime_error(InUse(path_, fd_));
     Read();
     ::close(fd_);
@@ -243,7 +265,7 @@ HeldFile::HeldFile(const std::string& path, Purpose purpose, double waitSeconds)
 
 // Opens the file, and for replacing takes the use lock; a file replaced by another while the lock
 // was awaited is let go for the one that now has its name.
-void HeldFile::Open(Purpose purpose, double waitSeconds) {
+void HeldFile::Open(Purpose purpose, double waitSeconds, bool withoutLocks) {
   const bool replacing = purpose == Purpose::kReplacing;
   constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
@@ -274,7 +296,8 @@ void HeldFile::Open(Purpose purpose, double waitSeconds) {
                                ", which replacing it would break");
     const double left =
         std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
-    if (!WaitForLock(fd_, LockByte::kUse, LockMode::kExclusive, std::max(left, 0.0), path_))
+    if (!WaitForLock(fd_, LockByte::kUse, LockMode::kExclusive, std::max(left, 0.0), path_,
+                     withoutLocks))
       throw std::runtime_error(InUse(path_, fd_));
     if (SameFileAtPath(fd_, target_) == 1) return;
     ::close(fd_);
@@ -322,7 +345,7 @@ void HeldFile::Replace(std::string_view bytes) {
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   SweepStaleTemps(dir);
   NewFile file;
-  MakeTemp(file, dir, path_);
+  MakeTemp(file, dir, path_, withoutLocks_);
   // The owner and group stay; a command that may not give them away writes nothing.
   if (old.existed && ::fchown(file.fd, old.owner, old.group) != 0) {
     if (errno != EPERM) Fail(errno, "writing " + path_);

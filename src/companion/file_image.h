@@ -38,8 +38,11 @@ class HeldFile {
  public:
   enum class Purpose { kReading, kReplacing };
   // Waits up to waitSeconds for the lock; then refuses, saying which file is in use and who holds
-  // it. A file with other hard links, which a replacement would part from it, is refused too.
-  HeldFile(const std::string& path, Purpose purpose, double waitSeconds = 0);
+  // it. A file with other hard links, which a replacement would part from it, is refused too. On
+  // a file system without working locks, a file is read all the same, but replaced only
+  // `withoutLocks` (the user's --no-lock): otherwise the command refuses, saying why.
+  HeldFile(const std::string& path, Purpose purpose, double waitSeconds = 0,
+           bool withoutLocks = false);
   ~HeldFile();
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;
@@ -55,7 +58,7 @@ class HeldFile {
   void Replace(std::string_view bytes);
 
  private:
-  void Open(Purpose purpose, double waitSeconds);
+  void Open(Purpose purpose, double waitSeconds, bool withoutLocks);
   void Read();
 
   std::string path_;    // as given
@@ -64,6 +67,7 @@ class HeldFile {
   bool created_ = false;
   bool read_ = false;
   bool replaced_ = false;
+  bool withoutLocks_ = false;
   FileImage image_;
 };
 

@@ -52,6 +52,7 @@ BatchOptions BatchOf(const ImportOptions& options) {
   batch.skipBad = options.skipBad;
   batch.skipExisting = options.skipExisting;
   batch.waitSeconds = options.waitSeconds;
+  batch.noLock = options.noLock;
   batch.verbosity = options.verbosity;
   return batch;
 }

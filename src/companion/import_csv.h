@@ -18,6 +18,7 @@ struct ImportOptions {
   bool dryRun = false;
   bool skipBad = false;
   double waitSeconds = 0;  // how long to wait for the data file while another program has it
+  bool noLock = false;     // a data file on a file system without working locks is written too
   char delimiter = 0;      // 0: the one the file's first lines use
   std::string encoding;    // empty: UTF-8, UTF-16 by its mark, or Windows-1252
   bool header = false;     // with columns: the first row is a header, left out

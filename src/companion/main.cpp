@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
       ->add_option("--format", exportFormat, "csv, json or html (default: from OUT's name).")
       ->option_text("FORM")
       ->check(CLI::IsMember({"csv", "json", "html"}));
+  exportCommand->add_flag("--no-lock", exportOptions.noLock,
+                          "Writes OUT on a file system that cannot lock it.");
   exportCommand
       ->add_option("--wait", exportOptions.waitSeconds, "Waits up to SECONDS for OUT in use.")
       ->option_text("SECONDS")
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
       ->add_option("--wait", importOptions.waitSeconds, "Waits up to SECONDS for DATAFILE in use.")
       ->option_text("SECONDS")
       ->check(CLI::NonNegativeNumber);
+  importCommand->add_flag("--no-lock", importOptions.noLock,
+                          "Writes DATAFILE on a file system that cannot lock it.");
   importCommand->add_flag("--header", importOptions.header,
                           "With --columns: the first row names columns.");
   importCommand->add_option("--skip", importOptions.skipRows, "Leaves out the first N rows.")

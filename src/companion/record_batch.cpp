@@ -37,7 +37,7 @@ RecordBatch::RecordBatch(BatchOptions options, std::ostream& err)
 void RecordBatch::Open(std::size_t expected) {
   held_.emplace(options_.dataPath,
                 options_.dryRun ? HeldFile::Purpose::kReading : HeldFile::Purpose::kReplacing,
-                options_.waitSeconds);
+                options_.waitSeconds, options_.noLock);
   existed_ = held_->Image().existed;
   origins_.reserve(std::min<std::size_t>(expected, RecordCapacity));
   LearnRecordsInFile(held_->Image().bytes);

@@ -54,6 +54,7 @@ struct BatchOptions {
   bool skipBad = false;       // a bad record is left out, and the others are stored
   bool skipExisting = false;  // a record already in the data file or the batch is left out
   double waitSeconds = 0;     // how long to wait for the data file while another program has it
+  bool noLock = false;        // a file system without working locks is written all the same
   Verbosity verbosity = Verbosity::kNormal;
 };
 

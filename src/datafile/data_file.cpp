@@ -73,6 +73,11 @@ namespace {
 // Whether the open file's file system locks files: without, the program works on it alone, as
 // the user was told.
 bool locksWork = true;
+// Whether the open file's device and inode cannot be trusted to tell it from another that replaced
+// it (FUSE, network file systems): its length and change time as of the last look under a lock,
+// or of the opening, are compared too.
+bool identityWeak = false;
+FileStamp knownStamp;
 // Set while a store holds the store lock: nothing that could wait on the user (F10's printing,
 // a message) runs then, so no other program waits on this one for longer than the store.
 bool storing = false;
@@ -126,7 +131,10 @@ void Open(FileAccess access, Missing missing = Missing::kCreate) {
       waiting.Pause();
       continue;
     }
-    knownLength = file->Length();
+    identityWeak = file->IdentityWeak();
+    if (identityWeak) S().Warn(CurrentFileName, FileWarning::kIdentityWeak);
+    knownStamp = file->Stamp();
+    knownLength = knownStamp.length;
     openFile = std::move(file);
     openAccess = access;
     locksWork = locks;
@@ -147,20 +155,33 @@ void OpenAgainToStore() {
   }
 }
 
+// Whether the open file is the one at CurrentFile. Where device and inode cannot tell, a file
+// whose length or change time moved since the program last looked is taken for another: opened
+// again, it is at worst the same file, read afresh.
+bool StillAtItsPath() {
+  if (!File("writing").AtItsPath()) return false;
+  return !identityWeak || openFile->Stamp() == knownStamp;
+}
+
 // The store lock on the file now at CurrentFile, for one store.
 class StoreLock {
  public:
   StoreLock() {
     Waiting waiting;
+    // Where device and inode cannot tell, and the file system may keep what it once saw of the
+    // file (FUSE, network file systems), the file is opened afresh for every store, so that the
+    // store goes to the file the name holds on the other computer's side as well.
+    bool afresh = identityWeak;
     for (;;) {
-      if (!File("writing").AtItsPath()) {
+      if (afresh || !StillAtItsPath()) {
         OpenAgainToStore();
         reopened = true;
+        afresh = false;
       }
       if (locksWork && !TakeLock(*openFile, LockByte::kStore, LockMode::kExclusive, waiting))
         locksWork = false;
       locked_ = locksWork;
-      if (!locked_ || openFile->AtItsPath()) break;
+      if (!locked_ || StillAtItsPath()) break;
       openFile->Unlock(LockByte::kStore);
     }
     storing = true;
@@ -169,6 +190,10 @@ class StoreLock {
   ~StoreLock() {
     storing = false;
     if (openFile && locked_) openFile->Unlock(LockByte::kStore);
+  }
+  // After the store's write, still under the lock: the file as this program left it.
+  void Stored() {
+    if (identityWeak) knownStamp = openFile->Stamp();
   }
   StoreLock(const StoreLock&) = delete;
   StoreLock& operator=(const StoreLock&) = delete;
@@ -288,6 +313,7 @@ std::int32_t StoreInFreeSlot(std::int32_t scanStart) {
   const std::int32_t slot = FindFreeSlot(anew ? 0 : scanStart);
   RecordBuffer = typed;
   if (slot <= RecordCapacity) WriteRecord(slot);
+  lock.Stored();
   return slot;
 }
 
@@ -298,6 +324,7 @@ bool RewriteRecordIfUnchanged(std::int32_t n, const ItemRecord& shown) {
   const bool unchanged = RecordBuffer.bytes == shown.bytes;
   RecordBuffer = unchanged ? wanted : shown;
   if (unchanged) WriteRecord(n);
+  lock.Stored();
   return unchanged;
 }
 

@@ -43,6 +43,9 @@ class RecordFile {
   // False when the file's path now names another file, or none: the file was replaced or removed
   // behind the program's back.
   virtual bool AtItsPath() = 0;
+  // True on a file system whose device and inode numbers cannot tell the file from another that
+  // replaced it (FUSE, network file systems, where another computer may replace it unseen).
+  virtual bool IdentityWeak() = 0;
 };
 
 // How a record file is opened: for reading and writing, or, for work that only reads, for

@@ -39,6 +39,7 @@ class MemoryRecordFile final : public RecordFile {
   LockResult TryLock(LockByte, LockMode) override { return LockResult::kTaken; }
   void Unlock(LockByte) override {}
   bool AtItsPath() override { return true; }
+  bool IdentityWeak() override { return false; }
 
  private:
   std::string& image_;

@@ -57,6 +57,7 @@ class ReadAheadFile final : public RecordFile {
   }
   void Unlock(LockByte byte) override { file_->Unlock(byte); }
   bool AtItsPath() override { return file_->AtItsPath(); }
+  bool IdentityWeak() override { return file_->IdentityWeak(); }
 
   void Close() override {
     Drop();

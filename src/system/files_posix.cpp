@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,8 +23,43 @@ namespace songbin {
 
 namespace {
 
+// Why a failure happened, where the code alone does not say it.
+const char* Cause(int err) {
+  switch (err) {
+    case EROFS:
+      return ", whose file system is read-only";
+    case EISDIR:
+      return ", which is a directory";
+    default:
+      return "";
+  }
+}
+
 [[noreturn]] void Fail(int err, const char* doing, const std::string& path) {
-  throw SystemError(ErrorCodeFromErrno(err), std::string(doing) + " " + path);
+  throw SystemError(ErrorCodeFromErrno(err), std::string(doing) + " " + path + Cause(err));
+}
+
+// File systems whose device and inode numbers do not tell a file from one that replaced it on
+// another computer: FUSE (sshfs among them), NFS, SMB and CIFS, Ceph, AFS, Coda, 9P, GFS2, Lustre.
+bool IdentityWeakOn(int fd) {
+  struct statfs fs {};
+  if (fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x65735546:  // FUSE
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFE534D42:  // SMB2
+    case 0xFF534D42:  // CIFS
+    case 0x00C36400:  // Ceph
+    case 0x5346414F:  // AFS
+    case 0x73757245:  // Coda
+    case 0x01021997:  // 9P
+    case 0x01161970:  // GFS2
+    case 0x0BD00BD0:  // Lustre
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Going past the file-size limit raises SIGXFSZ, which would end the program on the spot. With
@@ -62,7 +98,7 @@ Written WriteAll(int fd, std::int64_t offset, std::span<const std::uint8_t> data
 class PosixRecordFile final : public RecordFile {
  public:
   PosixRecordFile(int fd, std::string path, bool readOnly)
-      : fd_(fd), path_(std::move(path)), readOnly_(readOnly) {}
+      : fd_(fd), path_(std::move(path)), readOnly_(readOnly), identityWeak_(IdentityWeakOn(fd)) {}
   PosixRecordFile(const PosixRecordFile&) = delete;
   PosixRecordFile& operator=(const PosixRecordFile&) = delete;
 
@@ -76,7 +112,16 @@ class PosixRecordFile final : public RecordFile {
 
   std::int64_t Length() override { return Stamp().length; }
 
+  // Where the file system may answer from what it saw earlier (FUSE, network file systems), it
+  // is made to ask the file's own side again.
   FileStamp Stamp() override {
+    if (identityWeak_) {
+      struct statx st {};
+      if (statx(fd_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE | STATX_CTIME, &st) != 0)
+        Fail(errno, "finding the length of", path_);
+      return {static_cast<std::int64_t>(st.stx_size),
+              static_cast<std::int64_t>(st.stx_ctime.tv_sec) * 1000000000 + st.stx_ctime.tv_nsec};
+    }
     struct stat st {};
     if (fstat(fd_, &st) != 0) Fail(errno, "finding the length of", path_);
     return {static_cast<std::int64_t>(st.st_size),
@@ -132,6 +177,8 @@ class PosixRecordFile final : public RecordFile {
     return same == 1;
   }
 
+  bool IdentityWeak() override { return identityWeak_; }
+
   void Close() override {
     if (fd_ < 0) return;
     const int fd = fd_;
@@ -164,6 +211,7 @@ class PosixRecordFile final : public RecordFile {
   int fd_;
   std::string path_;
   bool readOnly_;
+  bool identityWeak_;
   bool written_ = false;
 };
 

@@ -25,7 +25,7 @@ class WaitNotice final : public LockWait {
   ~WaitNotice() override {
     if (overlay_) {
       overlay_.reset();
-      Color(foreground_, background_);
+      Color(colours_);
     }
   }
   WaitNotice(const WaitNotice&) = delete;
@@ -39,8 +39,7 @@ class WaitNotice final : public LockWait {
 
  private:
   void Show() {
-    foreground_ = Screen().Foreground();
-    background_ = Screen().Background();
+    colours_ = Screen().Colours();
     overlay_.emplace();
     typedBefore_ = M().input.Pending().size();
     Color(kBlack, kLightGrey);
@@ -68,7 +67,7 @@ class WaitNotice final : public LockWait {
   std::string name_;
   std::optional<ModalOverlay> overlay_;
   std::size_t typedBefore_ = 0;
-  int foreground_ = 0, background_ = 0;
+  Attribute colours_;
 };
 
 std::set<std::pair<std::string, FileWarning>> warned;

@@ -3,11 +3,13 @@
 // holds. "Another program" is the test itself, writing the file and holding real locks on it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -315,6 +317,93 @@ TEST_F(SharedFileFlow, AStoreWaitsForAnotherWindowsStoreAndTheRecordIsNeverLost)
     }
     EXPECT_EQ(shown, then != Then::kLetGo) << "the wait shown or not";
   }
+}
+
+// The file replaced by a directory or a named pipe, or removed, behind an open form: the store
+// fails naming the cause, the record typed (or the edit saved) is kept beside the data file and
+// named for the fatal report, and no new file is made at the name.
+TEST_F(SharedFileFlow, AFileThatCanHoldNoRecordsNowKeepsTheWorkTyped) {
+  struct Case {
+    const char* name;
+    bool edit;
+    void (*replace)(const std::filesystem::path&);
+    const char* cause;
+    ErrorCode code;
+  };
+  const auto removed = [](const std::filesystem::path& p) { std::filesystem::remove(p); };
+  const auto directory = [](const std::filesystem::path& p) {
+    std::filesystem::remove(p);
+    std::filesystem::create_directory(p);
+  };
+  const auto pipe = [](const std::filesystem::path& p) {
+    std::filesystem::remove(p);
+    ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+  };
+  for (const Case& c :
+       {Case{"directory", false, directory, "which is a directory", 75},
+        Case{"pipe", false, pipe, "which is not a regular file", 75},
+        Case{"removed", false, removed, "which another program removed", 53},
+        Case{"removed during an edit", true, removed, "which another program removed", 53}}) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path data = dir() / "MUSIC1.DAT";
+    std::filesystem::remove_all(data);
+    WriteFile("MUSIC1.DAT", RecordsBytes(2));
+    ScriptedBinding& s = script();
+    if (c.edit) {
+      SearchAll();
+      s.Type("e").Type("Edited").Enter();
+      for (int i = 0; i < 5; ++i) s.Enter();
+      s.Checkpoint([&](const TextScreen&) { c.replace(data); });
+      s.Type("y");
+    } else {
+      s.Type("Mine").Enter();
+      s.Checkpoint([&](const TextScreen&) { c.replace(data); });
+      for (const char* field : {"A", "1970", "Jazz", "LP", "1"}) s.Type(field).Enter();
+    }
+    std::optional<SystemError> failure;
+    try {
+      RunOperation(c.edit ? SearchDatabase : AddRecords);
+    } catch (const SystemError& e) {
+      failure = e;
+    }
+    CloseDataFile();
+    ASSERT_TRUE(failure) << "the store did not fail";
+    EXPECT_EQ(failure->code(), c.code);
+    EXPECT_NE(failure->where().find(c.cause), std::string::npos) << failure->where();
+    EXPECT_EQ(failure->keptPath(), "MUSIC1.DAT-unsaved.csv");
+    EXPECT_EQ(
+        ImportedFromKept("MUSIC1.DAT-unsaved.csv"),
+        c.edit ? RecordBytes("Edited", "Artist", "1970", "Jazz", "LP", "9.99") : Typed("Mine"));
+    if (c.code == 53) {
+      EXPECT_FALSE(std::filesystem::exists(data)) << "a file was made anew";
+    }
+  }
+}
+
+// On a file system whose locks do not work the program says so, once, and goes on alone.
+TEST_F(SharedFileFlow, WithoutWorkingLocksTheUserIsToldOnceAndTheRecordsAreStored) {
+  WriteFile("MUSIC1.DAT", RecordsBytes(2));
+  ScriptedBinding& s = script();
+  s.locksUnsupported = true;
+  int told = 0;
+  bool showing = false;
+  s.onPresent = [&](const TextScreen& screen, bool) {
+    bool now = false;
+    for (int row = 10; row <= 13; ++row)
+      now |= screen.RowText(screen.ShownPage(), row).find("does not lock") != std::string::npos;
+    told += now && !showing;
+    showing = now;
+  };
+  s.Enter();  // the warning
+  TypeRecord("First");
+  TypeRecord("Second");
+  s.Enter().Type("y");
+  RunOperation(AddRecords);
+  s.onPresent = nullptr;
+  EXPECT_EQ(told, 1);
+  const std::string file = ReadFile("MUSIC1.DAT");
+  EXPECT_EQ(RecordOf(file, 3), Typed("First"));
+  EXPECT_EQ(RecordOf(file, 4), Typed("Second"));
 }
 
 // A store holds no lock across anything that waits on the user: F10 typed with the Value's Enter

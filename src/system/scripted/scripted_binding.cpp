@@ -80,6 +80,7 @@ class FaultyFile : public RecordFile {
     Check(IoCall::kLookAtPath, "looking at");
     return inner_->AtItsPath();
   }
+  bool IdentityWeak() override { return inner_->IdentityWeak(); }
 
  private:
   void Check(IoCall call, const char* what) {

@@ -36,6 +36,7 @@ class MemoryFile : public RecordFile {
   LockResult TryLock(LockByte, LockMode) override { return LockResult::kTaken; }
   void Unlock(LockByte) override {}
   bool AtItsPath() override { return true; }
+  bool IdentityWeak() override { return false; }
 };
 
 TEST(ReadAheadFile, AScanReadsTheFileOncePerBlock) {
