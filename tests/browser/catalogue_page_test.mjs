@@ -91,6 +91,31 @@ const valueColumn = async (page) => (await page.evaluate(() => {
   const c = Array.from(document.querySelectorAll('#records thead th')).findIndex((th) => th.dataset.field === 'value');
   return Array.from(document.querySelectorAll('#records tbody:last-of-type tr:not(.none):not(.spacer)'), (r) => r.cells[c].textContent);
 })).map((v) => (v === '' ? null : cents(v)));
+// axe-core, run in the page: the violations of every rule, one line each.
+const axeSource = fs.readFileSync(new URL('./node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
+async function axe(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'] })).violations
+    .map((v) => `${v.id} (${v.impact}) at ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
+}
+// The contrast of two CSS colours, as WCAG reckons it.
+function contrast(a, b) {
+  const luminance = (css) => {
+    const [r, g, bl] = css.match(/[\d.]+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [x, y] = [luminance(a), luminance(b)].sort((m, n) => n - m);
+  return (x + 0.05) / (y + 0.05);
+}
+// An element's name as a screen reader reads it.
+async function nameOf(page, selector) {
+  const handle = await page.$(selector);
+  const node = await page.accessibility.snapshot({ root: handle, interestingOnly: false });
+  return node?.name;
+}
 // The table in the window, drawn.
 const toTable = (page) => page.evaluate(() => new Promise((done) => {
   document.getElementById('records').scrollIntoView();
@@ -302,6 +327,66 @@ try {
     `header names inside their cells (${headerFit})`);
   await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
   await page.emulateMediaType(null);
+  await page.close();
+
+  // ---- accessibility: axe-core on every sample, light and dark, phone and desktop, with and
+  // without a search, and without JavaScript; names, the sort said, the focus ring ----
+  for (const [name, fragment] of [['fixture', '#style=jazz'], ['edges', '#artist=the&sort=-value'],
+    ['albums', '#style=jazz'], ['chinook', '#artist=iron+maiden']]) {
+    for (const scheme of ['light', 'dark']) {
+      for (const view of [phone, desktop]) {
+        for (const address of ['', fragment]) {
+          page = await open(`${name}.html`, address);
+          await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+          await page.setViewport(view);
+          await toTable(page);
+          const violations = await axe(page);
+          check(violations.length === 0, `axe: ${name}${address}, ${scheme}, ${view.width} px: no violation ${violations.join('; ')}`);
+          await page.close();
+        }
+      }
+    }
+  }
+  for (const view of [phone, desktop]) {
+    page = await open('albums.html', '', false);
+    await page.setViewport(view);
+    // The page's scripts ran not at all; axe's may run now.
+    await page.setJavaScriptEnabled(true);
+    const violations = await axe(page);
+    check(violations.length === 0, `axe: albums without JavaScript, ${view.width} px: no violation ${violations.join('; ')}`);
+    await page.close();
+  }
+  page = await open('fixture.html');
+  const headerNames = [];
+  for (const field of ['record', 'title', 'artist', 'year', 'style', 'format', 'value'])
+    headerNames.push(await nameOf(page, `#records thead th[data-field="${field}"] button`));
+  check(headerNames.join() === 'Record,Title,Artist,Release Year,Style,Format,Value',
+    `the sort buttons named by their columns alone (${headerNames.join()})`);
+  await page.click(valueHeader);
+  check(/sorted by Value, ascending/.test(await page.$eval('#matches[role="status"]', (m) => m.textContent)),
+    'a sort said in the status line');
+  check(await nameOf(page, '#search-text') === 'Text to find in any field', 'the text box named for what it searches');
+  await page.select('#search-field', 'style');
+  check(await nameOf(page, '#search-text') === 'Text to find in Style', 'the text box named again for the field chosen');
+  for (const scheme of ['light', 'dark']) {
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    await page.click('#search-text');
+    const rings = [];
+    for (let i = 0; i < 4; ++i) {
+      await page.keyboard.press('Tab');
+      rings.push(await page.evaluate(() => {
+        const el = document.activeElement, style = getComputedStyle(el);
+        const root = getComputedStyle(document.documentElement);
+        return { what: el.tagName + (el.textContent ? ' ' + el.textContent.slice(0, 12) : ''),
+          visible: el.matches(':focus-visible') && style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2,
+          ring: style.outlineColor, card: root.getPropertyValue('--card'), paper: root.getPropertyValue('--paper') };
+      }));
+    }
+    const toRgb = (hex) => `rgb(${hex.trim().slice(1).match(/../g).map((h) => parseInt(h, 16)).join(',')})`;
+    const weak = rings.filter((r) => !r.visible || contrast(r.ring, toRgb(r.card)) < 3 || contrast(r.ring, toRgb(r.paper)) < 3);
+    check(weak.length === 0, `${scheme}: the focus ring at 3:1 at least on the cards and the page ` +
+      `(${rings.map((r) => `${r.what}: ${contrast(r.ring, toRgb(r.card)).toFixed(2)}`).join(', ')})`);
+  }
   await page.close();
 
   // ---- the sample collections ----

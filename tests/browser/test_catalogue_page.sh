@@ -17,8 +17,10 @@ CHROMIUM=${CHROMIUM:-$(command -v chromium || command -v chromium-browser || tru
 [ -n "$CHROMIUM" ] && [ -x "$CHROMIUM" ] ||
   skip "chromium is not installed (package chromium; or set CHROMIUM to the browser)"
 export CHROMIUM
-[ -d "$source_dir/tests/browser/node_modules/puppeteer-core" ] ||
-  skip "puppeteer-core is not installed (scripts/build-deps runs npm ci in tests/browser)"
+for module in puppeteer-core axe-core; do
+  [ -d "$source_dir/tests/browser/node_modules/$module" ] ||
+    skip "$module is not installed (scripts/build-deps runs npm ci in tests/browser)"
+done
 
 work="$build_dir/catalogue-page-test"
 rm -rf "$work"
