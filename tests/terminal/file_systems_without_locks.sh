@@ -6,6 +6,9 @@
 # mount gets the window's next record, not the old file.
 #   file_systems_without_locks.sh path/to/songbin path/to/songbin-csv path/to/lock_fault_shim.so
 source "$(dirname "$0")/lib.sh" "$1"
+# A sanitizer build: its leak check cannot run under strace, and a shim put before its runtime is
+# one it refuses unless told.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:verify_asan_link_order=0"
 CSV=$(readlink -f "$2")
 SHIM=$(readlink -f "$3")
 NO_LOCKS="MUSIC1.DAT's file system does not lock"

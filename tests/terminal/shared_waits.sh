@@ -5,6 +5,9 @@
 # the program goes on.
 #   shared_waits.sh path/to/songbin path/to/songbin-csv
 source "$(dirname "$0")/lib.sh" "$1"
+# A sanitizer build: its leak check cannot run under strace, and a shim put before its runtime is
+# one it refuses unless told.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:verify_asan_link_order=0"
 CSV=$(readlink -f "$2")
 command -v strace >/dev/null || { echo "SKIPPED: strace is needed (scripts/build-deps installs it)"; exit 77; }
 strace -f -o /dev/null -e inject=write:delay_enter=1 true 2>/dev/null ||
