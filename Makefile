@@ -1,6 +1,8 @@
-# The front door: `make run` starts the program here, `make test` runs every test. Both check
-# the build dependencies first (scripts/build-deps, shared with .ci/run). `make install` does
-# not: it needs only what the programs need, and builds only them when they are not built yet.
+# The front door: `make run` starts the program here, `make test` runs every test. Each checks
+# the packages it needs first (scripts/build-deps, shared with .ci/run): `make run` and
+# `make build` those of the two programs, `make test` those of the tests as well. `make install`
+# checks none: it needs only what the programs need, and builds only them when they are not built
+# yet.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
@@ -11,15 +13,26 @@ all: build
 deps:
 	@scripts/build-deps
 
+configured = test -f build/CMakeCache.txt || cmake --preset default
+
+# Everything the configured tree holds: the programs, and the tests where GoogleTest is installed.
 build: deps
-	@test -f build/CMakeCache.txt || cmake --preset default
+	@$(configured)
 	cmake --build --preset default -j $(JOBS)
 
-run: build
+# The two programs only, then songbin in this terminal.
+PROGRAMS = songbin songbin-csv
+run: deps
+	@$(configured)
+	cmake --build --preset default -j $(JOBS) --target $(PROGRAMS)
 	./build/songbin
 
-test: build
+# The test packages first, then configured again: a tree first configured by `make run` on a
+# machine without GoogleTest has no tests in it until cmake finds it.
+test:
 	@scripts/build-deps --tests
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
 	ctest --preset default
 
 debug-test:
@@ -42,7 +55,10 @@ fuzz:
 	    -artifact_prefix=build-fuzz/$$t- build-fuzz/corpus/$$t tests/fuzz/$$t || exit 1; \
 	done
 
-bench: build
+bench:
+	@scripts/build-deps --tests
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target songbin_bench
 	./build/songbin_bench
 
 # This tree's benchmarks against BASE's, built in build-compare/ (build/ stays this tree's), run
@@ -55,25 +71,30 @@ bench-compare:
 
 # songbin and songbin-csv in PREFIX/bin (stripped), their man pages in PREFIX/share/man, the
 # README, licence and changelog in PREFIX/share/doc/songbin. What went where is kept in
-# build/installed-files.txt (a copy of cmake's install manifest, which `make package` would
-# overwrite), and `make uninstall` removes exactly that.
-INSTALL_TARGETS = songbin songbin-csv man_pages changelog
+# build/installed-files.txt: the files, then the folders the install made (scripts/install);
+# `make uninstall` removes those files, and those folders where they are empty.
+INSTALL_TARGETS = $(PROGRAMS) man_pages changelog
 install:
-	@test -f build/CMakeCache.txt || cmake --preset default
+	@$(configured)
 	cmake --build --preset default -j $(JOBS) --target $(INSTALL_TARGETS)
-	cmake --install build --prefix "$(PREFIX)" --strip
-	cp build/install_manifest.txt build/installed-files.txt
+	@scripts/install "$(PREFIX)"
 
 uninstall:
 	@test -f build/installed-files.txt || { echo "nothing installed from this tree"; exit 1; }
 	@while IFS= read -r f || [ -n "$$f" ]; do \
-	  rm -fv "$$f"; \
-	  case $$f in */share/doc/songbin/*) rmdir "$${f%/*}" 2>/dev/null || true ;; esac; \
+	  case $$f in \
+	    */) rmdir -v "$$f" 2>/dev/null || true ;; \
+	    ?*) rm -fv "$$f" ;; \
+	  esac; \
 	done < build/installed-files.txt
 	@rm -f build/installed-files.txt
 
-# A Debian package, songbin_VERSION_ARCH.deb, in build/; its dependencies from dpkg-shlibdeps.
-package: build
+# A Debian package, songbin_VERSION_ARCH.deb (songbin_1.2.0_amd64.deb on a PC), in build/; its
+# dependencies from dpkg-shlibdeps.
+package:
+	@scripts/build-deps --package
+	@$(configured)
+	cmake --build --preset default -j $(JOBS)
 	cd build && cpack -G DEB
 	@ls build/songbin_*.deb
 

@@ -26,13 +26,13 @@ constexpr int kUsageError = 2;
 void Usage(std::ostream& out) {
   out << "Usage: songbin [DATAFILE]\n"
          "       songbin -h | --help | --version\n"
-         "A full-screen, text-mode database for a music collection, in an 80 x 25 terminal.\n"
-         "It starts with DATAFILE current, or "
+         "A full-screen, text-mode database for a music collection, in an 80 x 25\n"
+         "terminal. It starts with DATAFILE current, or "
       << songbin::kDefaultDataFile
-      << " in the current directory; a file\n"
-         "that does not exist is created empty when it is first used.\n"
-         "Printed reports go where SONGBIN_PRINTER says, else to the print spooler, else to\n"
-         "LPT1.PRN in the current directory. See songbin(1).\n";
+      << " in the current\n"
+         "directory; a file that does not exist is created empty when it is first used.\n"
+         "Printed reports go where SONGBIN_PRINTER says, else to the print spooler,\n"
+         "else to LPT1.PRN in the current directory. See songbin(1).\n";
 }
 
 int UsageError(const std::string& message) {

@@ -11,8 +11,15 @@ restore_manifest() {
   rm -rf "$WORK"
 }
 trap restore_manifest EXIT
-make -s -C "$SOURCE_DIR" install PREFIX="$WORK/prefix" >"$WORK/install.log" 2>&1 ||
-  fail "make install: $(cat "$WORK/install.log")"
+# Folders that were there before: bin/ holds a file of the user's, share/man/ is empty.
+mkdir -p "$WORK/prefix/bin" "$WORK/prefix/share/man"
+touch "$WORK/prefix/bin/mine"
+# Installed twice, as an upgrade is: the second install makes no folder, and still the record
+# keeps those the first made.
+for round in 1 2; do
+  make -s -C "$SOURCE_DIR" install PREFIX="$WORK/prefix" >"$WORK/install.log" 2>&1 ||
+    fail "make install ($round): $(cat "$WORK/install.log")"
+done
 ! grep -q "build-deps" "$WORK/install.log" || fail "make install ran the dependency check"
 for cmd in songbin songbin-csv; do
   [ -x "$WORK/prefix/bin/$cmd" ] || fail "no $cmd in bin"
@@ -45,7 +52,7 @@ else
 fi
 make -s -C "$SOURCE_DIR" uninstall PREFIX="$WORK/prefix" >"$WORK/uninstall.log" 2>&1 ||
   fail "make uninstall: $(cat "$WORK/uninstall.log")"
-left=$(find "$WORK/prefix" -type f)
-[ -z "$left" ] || fail "make uninstall left: $left"
-[ ! -e "$WORK/prefix/share/doc/songbin" ] || fail "make uninstall left share/doc/songbin"
+# What was there before stays; what the install made is gone, files and folders.
+left=$(cd "$WORK/prefix" && find . | sort | tr '\n' ' ')
+[ "$left" = ". ./bin ./bin/mine ./share ./share/man " ] || fail "make uninstall left: $left"
 echo "install: ok"

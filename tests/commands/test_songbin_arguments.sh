@@ -10,6 +10,8 @@ grep -qx "songbin 1.2.0" "$WORK/out" || fail "--version printed: $(cat "$WORK/ou
 for help in --help -h; do
   expect_status 0 "$SONGBIN" "$help"
   grep -q "^Usage: songbin \[DATAFILE\]" "$WORK/out" || fail "$help printed: $(cat "$WORK/out")"
+  # The help fits the 80 columns of the console (wc -L counts characters: LC_ALL is UTF-8).
+  [ "$(wc -L <"$WORK/out")" -le 80 ] || fail "$help is wider than 80 columns: $(cat "$WORK/out")"
 done
 for args in "-x" "a.dat b.dat" "--help extra" "-h extra" "--versions"; do
   # shellcheck disable=SC2086
