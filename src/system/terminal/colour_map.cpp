@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace songbin {
 
@@ -38,6 +39,13 @@ int FixedRgb(int number) {
   return kLevels[i / 36] << 16 | kLevels[i / 6 % 6] << 8 | kLevels[i % 6];
 }
 
+// Terminals whose direct-colour entry is not their TERM with "-direct" for its colour suffix.
+constexpr std::pair<std::string_view, std::string_view> kDirectEntries[] = {
+    {"xterm-kitty", "kitty-direct"},  // kitty
+    {"gnome", "vte-direct"},          // GNOME Terminal's own entries: it is VTE
+    {"gnome-256color", "vte-direct"},
+};
+
 int NearestFixed(int rgb) {
   int best = 16;
   for (int number = 16; number < 256; ++number)
@@ -52,6 +60,8 @@ std::string ColourEntry(const std::string& term, const char* colorterm, bool kee
   const bool direct = colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 ||
                                                std::strcmp(colorterm, "24bit") == 0);
   if (!direct || keepTheme || termHasRgb) return term;
+  for (const auto& [name, entry] : kDirectEntries)
+    if (term == name && known(std::string(entry))) return std::string(entry);
   std::string_view base = term;
   for (std::string_view suffix : {"-256color", "-88color", "-16color", "-color"})
     if (base.size() > suffix.size() && base.ends_with(suffix)) {

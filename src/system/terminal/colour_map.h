@@ -18,8 +18,9 @@ Palette PaletteFor(int colours, int pairs, bool keepTheme = false);
 
 // The terminfo entry to draw with. A terminal that says it takes direct colour (`colorterm`, the
 // COLORTERM setting, is "truecolor" or "24bit") is given exact RGB colours, which ncurses sends
-// only through an entry with RGB: where TERM's entry (`termHasRgb`) has none, its "-direct"
-// sibling (xterm-256color -> xterm-direct) when `known` finds it in terminfo, else `term` itself.
+// only through an entry with RGB: where TERM's entry (`termHasRgb`) has none, the direct-colour
+// entry of a terminal known by name (xterm-kitty -> kitty-direct), else TERM's "-direct" sibling
+// (xterm-256color -> xterm-direct), when `known` finds it in terminfo; else `term` itself.
 // `keepTheme` keeps `term`.
 std::string ColourEntry(const std::string& term, const char* colorterm, bool keepTheme,
                         bool termHasRgb, const std::function<bool(const std::string&)>& known);

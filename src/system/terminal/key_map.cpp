@@ -65,4 +65,14 @@ std::optional<std::string> PcKeyCode(bool functionKey, std::uint32_t code) {
   return functionKey ? FunctionKeyCode(code) : CharacterCode(code);
 }
 
+EscapeStart AfterEscape(int next) {
+  if (next == ERR) return EscapeStart::kEsc;
+  if (next == '[' || next == 'O') return EscapeStart::kSequence;
+  return EscapeStart::kEscThenKey;
+}
+
+bool TakeKeySpelling(int definedAs) {
+  return definedAs == 0 || definedAs > KEY_MAX;
+}
+
 }  // namespace songbin

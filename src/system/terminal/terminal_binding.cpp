@@ -17,6 +17,7 @@
 #include "system/factory.h"
 #include "system/posix.h"
 #include "system/printer_sinks.h"
+#include "system/terminal/key_map.h"
 #include "system/terminal/terminal_signals.h"
 #include "text/codepage.h"
 
@@ -177,13 +178,15 @@ TerminalBinding::TerminalBinding(SCREEN* terminal, std::string startDirectory)
   }
   blockShape_ = ShapeEscape(2);
   normalShape_ = ShapeEscape(0);
-  clearScreen_ = Capability("clear");
+  // Cleared in the terminal's own colours: those of the last cell drawn may still be set.
+  if (const std::string clear = Capability("clear"); !clear.empty())
+    clearScreen_ = Capability("sgr0") + clear;
   alternateScreen_ = !Capability("smcup").empty();
   SetUpModes();
   SetUpColours();
   std::string reset = pointerPresent_ ? "\x1b[?1002l\x1b[?1006l\x1b[?1000l" : "";
-  reset += normalShape_ + Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
-           Capability("rmcup") + (alternateScreen_ ? "" : clearScreen_);
+  reset += normalShape_ + clearScreen_ + Capability("sgr0") + Capability("cnorm") +
+           Capability("rmkx") + Capability("rmcup") + (alternateScreen_ ? "" : clearScreen_);
   SetStopResetBytes(reset);
   SetTerminalHeld(true);
   CheckSize();
@@ -198,7 +201,7 @@ TerminalBinding::~TerminalBinding() {
 
 // Spellings of the editing, cursor and function keys that terminals send whatever their terminfo
 // entry lists (xterm-256color in urxvt or st, the cursor keys before keypad mode, the console's
-// F1-F5), and Shift-Tab, which some entries lack.
+// F1-F5), and Shift-Tab, which some entries lack and TERM=linux names a key of its own.
 void DefineKeySpellings() {
   struct Spelling {
     const char* bytes;
@@ -221,7 +224,7 @@ void DefineKeySpellings() {
       {"\x1b[[C", KEY_F(3)},   {"\x1b[[D", KEY_F(4)},   {"\x1b[[E", KEY_F(5)},
   };
   for (const Spelling& s : kSpellings)
-    if (key_defined(s.bytes) == 0) define_key(s.bytes, s.key);
+    if (TakeKeySpelling(key_defined(s.bytes))) define_key(s.bytes, s.key);
 }
 
 void TerminalBinding::SetUpModes() {
@@ -275,9 +278,13 @@ void TerminalBinding::Restore() {
   shownShape_ = CursorShape::kNormal;
   curs_set(1);
   shownCursor_.reset();
+  // The program's last screen would stay behind it where the terminal has no alternate screen:
+  // where the entry has none (TERM=linux), and where the terminal ignores the entry's switch to
+  // it (GNU screen as it comes). So the screen is cleared before it is left, which clears the
+  // alternate screen where there is one, and again after it where the entry has none, so that
+  // the shell's prompt comes back at the top.
+  WriteRaw(clearScreen_);
   endwin();
-  // Without an alternate screen (TERM=linux, GNU screen as it comes) the program's last screen
-  // would stay behind it.
   if (!alternateScreen_) WriteRaw(clearScreen_);
 }
 

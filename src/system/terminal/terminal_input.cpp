@@ -72,24 +72,33 @@ std::optional<InputEvent> TerminalBinding::ReadOne(int waitMs) {
   return std::nullopt;
 }
 
-// ncurses has waited for the rest of a sequence it knows and found none. Only a lone ESC is Esc:
-// one that came with more bytes at once starts a sequence no key of the PC has (a function key
-// with modifiers, a report the terminal sends), which is read to its end and ignored, or is an
-// Alt chord, ignored with its key.
+// ncurses has waited for the rest of a sequence it knows and found none: what comes straight
+// after the ESC decides (AfterEscape). A key after it is given back to ncurses, to be read after
+// the Esc as it would be alone; an unknown sequence is read to its end and ignored.
 std::optional<InputEvent> TerminalBinding::Escape() {
+  InputEvent esc;
+  esc.key = "\x1b";
   wtimeout(stdscr, 0);
   const int next = wgetch(stdscr);
-  if (next == ERR) {
-    InputEvent event;
-    event.key = "\x1b";
-    return event;
+  switch (AfterEscape(next)) {
+    case EscapeStart::kEsc:
+      return esc;
+    case EscapeStart::kEscThenKey:
+      ungetch(next);
+      return esc;
+    case EscapeStart::kSequence:
+      break;
   }
-  if (next >= KEY_MIN) return FunctionKey(next);
-  if (next != '[' && next != 'O') return std::nullopt;
   // SS3 (ESC O) takes one final byte; CSI (ESC [) parameter and intermediate bytes, then a final
-  // byte from @ to ~. The bytes of one sequence travel together.
+  // byte from @ to ~. The bytes of one sequence travel together, so an ESC [ or ESC O with
+  // nothing after it was typed: Esc, then the key.
   wtimeout(stdscr, kCharacterRestMs);
-  for (int ch = wgetch(stdscr); ch != ERR && ch < KEY_MIN; ch = wgetch(stdscr))
+  int ch = wgetch(stdscr);
+  if (ch == ERR) {
+    ungetch(next);
+    return esc;
+  }
+  for (; ch != ERR && ch < KEY_MIN; ch = wgetch(stdscr))
     if (next == 'O' || (ch >= 0x40 && ch <= 0x7E)) break;
   return std::nullopt;
 }

@@ -1,7 +1,8 @@
 // Presenting the shown page: cells into stdscr, ncurses writes what changed.
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
+#include "system/terminal/size_request.h"
 #include "system/terminal/terminal_binding.h"
 
 namespace songbin {
@@ -86,11 +87,14 @@ void TerminalBinding::CheckSize() {
   if (version_ != 0) Draw();
 }
 
+// The request in the longest form that fits the width; the narrowest form runs on over the rows
+// below where even it is wider.
 void TerminalBinding::ShowSizeRequest() {
-  char text[96];
-  std::snprintf(text, sizeof text, "Please enlarge the terminal to %d x %d (now %d x %d)",
-                kScreenCols, kScreenRows, getmaxx(stdscr), getmaxy(stdscr));
-  mvwaddnstr(stdscr, 0, 0, text, std::max(0, getmaxx(stdscr)));
+  const int cols = std::max(1, getmaxx(stdscr));
+  const int rows = std::max(1, getmaxy(stdscr));
+  const std::string text = SizeRequestText(cols, rows);
+  for (int row = 0; row < rows && row * cols < static_cast<int>(text.size()); ++row)
+    mvwaddnstr(stdscr, row, 0, text.c_str() + row * cols, cols);
   curs_set(0);
   shownCursor_ = cursor_;
   shownCursor_->visible = false;

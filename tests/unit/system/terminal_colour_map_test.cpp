@@ -78,7 +78,8 @@ TEST(TerminalColourMap, ColourNumbersOfEachPalette) {
 // A terminal that says it takes direct colour is drawn through the "-direct" sibling of an entry
 // without RGB, where terminfo has one; otherwise, and when the theme is kept, TERM's own entry.
 TEST(TerminalColourMap, DirectColourEntryIsChosenOnlyWhereItHelps) {
-  const std::set<std::string> known = {"xterm-direct", "tmux-direct", "st-direct"};
+  const std::set<std::string> known = {"xterm-direct", "tmux-direct", "st-direct", "kitty-direct",
+                                       "vte-direct"};
   const auto inTerminfo = [&](const std::string& name) { return known.count(name) != 0; };
   struct Case {
     const char* term;
@@ -98,6 +99,11 @@ TEST(TerminalColourMap, DirectColourEntryIsChosenOnlyWhereItHelps) {
       {"xterm-256color", "truecolor", true, false, "xterm-256color"},  // SONGBIN_COLOURS=theme
       {"xterm-direct", "truecolor", false, true, "xterm-direct"},
       {"kitty", "truecolor", false, true, "kitty"},  // its entry has RGB already
+      // Terminals whose direct entry has another name than the suffix rule gives.
+      {"xterm-kitty", "truecolor", false, false, "kitty-direct"},
+      {"xterm-kitty", nullptr, false, false, "xterm-kitty"},
+      {"gnome-256color", "truecolor", false, false, "vte-direct"},
+      {"vte-256color", "truecolor", false, false, "vte-direct"},
       {"-256color", "truecolor", false, false, "-256color"},
   };
   for (const Case& c : cases)

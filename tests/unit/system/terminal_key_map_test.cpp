@@ -81,5 +81,40 @@ TEST(TerminalKeyMap, TerminalKeysBecomePcKeyCodes) {
   }
 }
 
+// What comes straight after an ESC that began no sequence ncurses knows.
+TEST(TerminalKeyMap, WhatFollowsAnEscDecidesWhatItIs) {
+  struct EscCase {
+    const char* name;
+    int next;
+    EscapeStart expected;
+  };
+  const EscCase cases[] = {
+      {"nothing: a lone Esc", ERR, EscapeStart::kEsc},
+      {"CSI of a sequence no PC key has", '[', EscapeStart::kSequence},
+      {"SS3 of a sequence no PC key has", 'O', EscapeStart::kSequence},
+      // GNU screen sends a held Esc with the next key: Esc, then that key.
+      {"a digit", '2', EscapeStart::kEscThenKey},
+      {"Enter", '\r', EscapeStart::kEscThenKey},
+      {"a letter (no Alt chords)", 'x', EscapeStart::kEscThenKey},
+      {"lower-case o is no SS3", 'o', EscapeStart::kEscThenKey},
+      {"a second ESC", 27, EscapeStart::kEscThenKey},
+      {"a UTF-8 lead byte", 0xC3, EscapeStart::kEscThenKey},
+      {"a key ncurses put together", KEY_UP, EscapeStart::kEscThenKey},
+      {"a mouse report", KEY_MOUSE, EscapeStart::kEscThenKey},
+  };
+  for (const EscCase& c : cases)
+    EXPECT_EQ(static_cast<int>(AfterEscape(c.next)), static_cast<int>(c.expected)) << c.name;
+}
+
+// The spellings terminals send are taken where the entry binds the bytes to nothing or to a key
+// of its own naming, and left to the entry where it binds them to a key of its own.
+TEST(TerminalKeyMap, KeySpellingsGiveWayOnlyToTheEntrysOwnKeys) {
+  EXPECT_TRUE(TakeKeySpelling(0)) << "bound to nothing";
+  EXPECT_TRUE(TakeKeySpelling(KEY_MAX + 1)) << "TERM=linux binds ESC [ Z to kcbt2";
+  EXPECT_FALSE(TakeKeySpelling(KEY_BTAB));
+  EXPECT_FALSE(TakeKeySpelling(KEY_F(1)));
+  EXPECT_FALSE(TakeKeySpelling(-1)) << "a prefix of longer sequences the entry binds";
+}
+
 }  // namespace
 }  // namespace songbin
