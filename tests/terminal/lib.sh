@@ -48,7 +48,8 @@ wait_server_gone() {
 # start_songbin [TERM [COLS ROWS]]: songbin as the pane's command. A wrapper records its exit
 # status in $WORK/status and then becomes a plain shell with the prompt "shell-back$ ".
 # RUN_ENV, when set, holds NAME=value words for songbin's environment (SHELL=/bin/dash ...).
-# SONGBIN_PRELUDE: shell lines the wrapper runs first; SONGBIN_WRAP: a command songbin runs under.
+# SONGBIN_PRELUDE: shell lines the wrapper runs first; SONGBIN_WRAP: a command songbin runs under;
+# SONGBIN_OUTER: a terminal the wrapper runs in, inside the pane (GNU screen).
 start_songbin() {
   local term=${1:-tmux-256color} cols=${2:-80} rows=${3:-25}
   SONGBIN_TERM=$term
@@ -66,7 +67,7 @@ export PS1='shell-back\$ '
 exec bash --norc --noprofile -i
 RUN
   wait_server_gone
-  tm new-session -d -x "$cols" -y "$rows" -c "$HOME_DIR" "bash $WORK/run.sh"
+  tm new-session -d -x "$cols" -y "$rows" -c "$HOME_DIR" "${SONGBIN_OUTER:-} bash $WORK/run.sh"
   SERVER_PID=$(tm display -p '#{pid}')
   local size
   size=$(tm display -p '#{pane_width}x#{pane_height}')
