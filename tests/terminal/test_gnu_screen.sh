@@ -7,11 +7,15 @@ source "$(dirname "$0")/lib.sh" "$1"
 command -v screen >/dev/null ||
   { echo "SKIPPED: GNU screen is not installed (scripts/build-deps --tests installs it)"; exit 77; }
 
+# Its session ends with the pane (autodetach off), and in any case with the test.
 cat >"$WORK/screenrc" <<'RC'
 startup_message off
 altscreen off
+autodetach off
 RC
-SONGBIN_OUTER="screen -q -c $WORK/screenrc"
+SESSION="songbin-test-$$"
+trap 'screen -S "$SESSION" -X quit >/dev/null 2>&1 || true; cleanup' EXIT
+SONGBIN_OUTER="screen -q -S $SESSION -c $WORK/screenrc"
 start_songbin screen
 to_main_menu
 keys 4 Enter
