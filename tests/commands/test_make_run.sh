@@ -26,6 +26,16 @@ exit 1
 FAKE
 chmod 755 "$WORK/bin/dpkg-query"
 
+# The build's configuration needs no test package either: without GoogleTest, or with it but
+# without Google Benchmark, cmake configures the programs alone.
+for hidden in "GTest benchmark" "benchmark"; do
+  flags=()
+  for pkg in $hidden; do flags+=("-DCMAKE_DISABLE_FIND_PACKAGE_$pkg=ON"); done
+  cmake -S "$clone" -B "$WORK/bare" "${flags[@]}" >"$WORK/out" 2>&1 ||
+    fail "cmake without $hidden: $(cat "$WORK/out")"
+  rm -rf "$WORK/bare"
+done
+
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   command -v runuser >/dev/null || { echo "SKIPPED: no runuser to run make as a user"; exit 77; }
