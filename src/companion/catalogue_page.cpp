@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "companion/content_hash.h"
 #include "companion/page_assets.h"
 #include "text/codepage.h"
 
@@ -246,17 +247,25 @@ std::string CataloguePage(const Catalogue& catalogue, PageDate pageDate) {
   const std::array<bool, kFieldCount> held = FieldsHeld(catalogue);
   std::string html;
   html.reserve(4096 + catalogue.records.size() * 330);
+  // Nothing but the page's own style and scripts, named by their hashes, may run or load.
+  constexpr std::string_view kMarkScript = "document.documentElement.className = 'js';";
+  const std::string style = "\n" + std::string(kCatalogueCss) + ColumnCss(held);
+  const std::string script = "\n" + std::string(kCatalogueJs);
   html +=
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src " +
+      Sha256Source(style) + "; script-src " + Sha256Source(kMarkScript) + " " +
+      Sha256Source(script) +
+      "; base-uri 'none'; form-action 'none'\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<meta name=\"generator\" content=\"songbin-csv " SONGBIN_VERSION
       "\">\n"
       // With the script the table shows only the rows near the window: the whole table is
       // not laid out while the page loads.
-      "<script>document.documentElement.className = 'js';</script>\n<title>";
-  html += Escaped(name) + " \u2014 SONGBIN catalogue</title>\n<style>\n";
-  html += kCatalogueCss;
-  html += ColumnCss(held);
+      "<script>" +
+      std::string(kMarkScript) + "</script>\n<title>";
+  html += Escaped(name) + " \u2014 SONGBIN catalogue</title>\n<style>";
+  html += style;
   html +=
       "</style>\n</head>\n<body>\n<header class=\"masthead\"><div class=\"wrap\">"
       "<p class=\"brand\">SONGBIN</p><h1>";
@@ -385,8 +394,8 @@ std::string CataloguePage(const Catalogue& catalogue, PageDate pageDate) {
   html += "<footer class=\"wrap\">Made by songbin-csv " SONGBIN_VERSION " from " + Escaped(name) +
           " on " + date + ". Values total as the SONGBIN record browser totals them.</footer>\n";
   html += "<script type=\"application/json\" id=\"upper-case\">" + UpperCaseJson() +
-          "</script>\n<script>\n";
-  html += kCatalogueJs;
+          "</script>\n<script>";
+  html += script;
   html += "</script>\n</body>\n</html>\n";
   return html;
 }

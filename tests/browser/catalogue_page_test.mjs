@@ -1,5 +1,5 @@
 // The catalogue page in a real browser: Debian's Chromium, headless, driven by puppeteer-core.
-// usage: node catalogue_page_test.mjs WORKDIR
+// usage: node catalogue_page_test.mjs WORKDIR SONGBIN_CSV
 // WORKDIR holds, made by test_catalogue_page.sh: fixture.html and fixture.csv (the export of the
 // same data file as CSV), edges.html/edges.csv, albums.html/albums.csv, chinook.html/chinook.csv,
 // mid.html (3,475 records) and full.html (32,000 records). Writes screenshots of each sample
@@ -12,6 +12,7 @@ import { execFileSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
 
 const work = process.argv[2];
+const songbinCsv = process.argv[3];
 const failures = [];
 function check(ok, what) {
   if (!ok) failures.push(what);
@@ -76,6 +77,11 @@ async function open(name, fragment = '', javaScript = true) {
   page.on('pageerror', (error) => page.errors.push(String(error)));
   page.requests = [];
   page.on('request', (request) => page.requests.push(request.url()));
+  // What the page's Content-Security-Policy refused, from before the page's first script.
+  await page.evaluateOnNewDocument(() => {
+    window.refused = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.refused.push(`${e.violatedDirective} ${e.blockedURI}`));
+  });
   await page.goto(pathToFileURL(path.join(work, name)).href + fragment, { waitUntil: 'load' });
   return page;
 }
@@ -331,7 +337,7 @@ try {
 
   // ---- accessibility: axe-core on every sample, light and dark, phone and desktop, with and
   // without a search, and without JavaScript; names, the sort said, the focus ring ----
-  for (const [name, fragment] of [['fixture', '#style=jazz'], ['edges', '#artist=the&sort=-value'],
+  for (const [name, fragment] of [['fixture', '#style=jazz'], ['edges', '#artist=the&sort=-value&group=decade'],
     ['albums', '#style=jazz'], ['chinook', '#artist=iron+maiden']]) {
     for (const scheme of ['light', 'dark']) {
       for (const view of [phone, desktop]) {
@@ -341,7 +347,9 @@ try {
           await page.setViewport(view);
           await toTable(page);
           const violations = await axe(page);
-          check(violations.length === 0, `axe: ${name}${address}, ${scheme}, ${view.width} px: no violation ${violations.join('; ')}`);
+          const refused = await page.evaluate(() => window.refused);
+          check(violations.length === 0 && refused.length === 0,
+            `axe: ${name}${address}, ${scheme}, ${view.width} px: no violation ${violations.join('; ')}, nothing refused ${refused}`);
           await page.close();
         }
       }
@@ -387,6 +395,141 @@ try {
     check(weak.length === 0, `${scheme}: the focus ring at 3:1 at least on the cards and the page ` +
       `(${rings.map((r) => `${r.what}: ${contrast(r.ring, toRgb(r.card)).toFixed(2)}`).join(', ')})`);
   }
+  await page.close();
+
+  // ---- filters on several fields, ranges, a chart bar as a filter, groups, names without their
+  // article, the rows kept as CSV, the Content-Security-Policy ----
+  const inDecade = (decade) => (r) => { const y = /[12]\d{3}/.exec(r['Release Year']); return y && y[0].slice(0, 3) === decade.slice(0, 3); };
+  const year = (r) => { const y = /(?<!\d)[12]\d{3}(?!\d)/.exec(r['Release Year']); return y ? Number(y[0]) : null; };
+  const styleIs = (text) => (r) => r.Style.trim().toUpperCase() === text.toUpperCase();
+  for (const [fragment, test] of [
+    ['#style=jazz&decade=1950s', (r) => has('Style', 'jazz')(r) && inDecade('1950s')(r)],
+    ['#year-from=1960&year-to=1969', (r) => year(r) !== null && year(r) >= 1960 && year(r) <= 1969],
+    ['#value-from=10&value-to=25&format=lp', (r) => r.Value !== '' && cents(r.Value) >= 1000n && cents(r.Value) <= 2500n &&
+      has('Format', 'lp')(r)],
+    ['#style-is=jazz&artist=coltrane', (r) => styleIs('jazz')(r) && has('Artist', 'coltrane')(r)],
+    ['#decade-is=(no year)', (r) => year(r) === null]]) {
+    page = await open('fixture.html', fragment);
+    now = await shown(page);
+    const want = expected(fixture, test);
+    check(now.found === want.found && now.total === want.total && await rowCount(page) === want.found,
+      `filters: ${fragment}: ${want.found} ${want.total} (page: ${now.text})`);
+    await page.close();
+  }
+  // By mouse and by keyboard: a condition added, a range typed, a bar of a chart chosen.
+  page = await open('fixture.html');
+  await page.click('.search button.add');
+  await page.select('#search-field-2', 'artist');
+  await page.type('#search-field-2 ~ input', 'the');
+  await page.type('#year-from', '1966');
+  now = await shown(page);
+  let want = expected(fixture, (r) => has('Artist', 'the')(r) && year(r) >= 1966);
+  check(now.found === want.found && now.total === want.total && page.url().endsWith('#artist=the&year-from=1966'),
+    `filters typed: Artist holds "the", from 1966: ${want.found} ${want.total} (page: ${now.text}; ${page.url()})`);
+  await page.click('.search .condition:nth-child(2) button.remove');
+  await page.$eval('#year-from', (i) => { i.value = ''; i.dispatchEvent(new Event('input')); });
+  const jazzBar = await page.$$eval('#styles tbody tr', (rows) => rows.map((r) => [r.cells[0].textContent, r.cells[1].textContent]));
+  await page.click('#styles tbody tr:first-child th button');
+  now = await shown(page);
+  want = expected(fixture, styleIs(jazzBar[0][0]));
+  check(now.found === want.found && now.total === want.total && String(now.found) === jazzBar[0][1] &&
+    await page.$eval('#search-field', (s) => s.value) === 'style' && await page.$eval('#search-text', (i) => i.value) === jazzBar[0][0],
+    `chart: a click on "${jazzBar[0][0]}" keeps its ${jazzBar[0][1]} records, ${want.total}, and shows it in the search (page: ${now.text})`);
+  await page.focus('#decades tbody tr:nth-child(2) th button');
+  await page.keyboard.press('Enter');
+  now = await shown(page);
+  want = expected(fixture, (r) => styleIs(jazzBar[0][0])(r) && inDecade('1960s')(r));
+  check(now.found === want.found && now.total === want.total && /decade-is=1960s/.test(page.url()),
+    `chart: Enter on 1960s adds the decade: ${want.found} ${want.total} (page: ${now.text}; ${page.url()})`);
+  await page.click('#formats tbody tr:first-child th button');
+  want = expected(fixture, (r) => styleIs(jazzBar[0][0])(r) && inDecade('1960s')(r) && r.Format.trim().toUpperCase() === 'LP');
+  now = await shown(page);
+  check(now.found === want.found && now.total === want.total, `chart: and a format: ${want.found} (page: ${now.text})`);
+  check(await page.evaluate(() => window.refused).then((r) => r.length === 0) && page.errors.length === 0,
+    'filters: nothing refused by the page\'s policy, no error');
+  await page.close();
+
+  // Groups: a heading a group with its count and value, folded by a click or Enter, printed.
+  page = await open('fixture.html', '#group=style');
+  const heads = await page.$$eval('#records tr.group th', (ths) => ths.map((th) => th.textContent));
+  const styles = new Map();
+  for (const r of fixture) {
+    const key = r.Style.trim().toUpperCase();
+    if (!styles.has(key)) styles.set(key, { label: r.Style.trim() || '(none)', rows: [] });
+    styles.get(key).rows.push(r);
+  }
+  const wanted = [...styles.values()].map((g) => { const e = expected(g.rows, () => true);
+    return `${g.label} · ${e.found} ${e.found === 1 ? 'record' : 'records'} · ${e.total}`; });
+  check(heads.length === styles.size && wanted.every((w) => heads.includes(w)),
+    `groups: by style, each heading its count and value (${heads.join(' | ')})`);
+  const folding = () => page.evaluate(() => ({
+    rows: document.querySelectorAll('#records tbody:last-of-type tr:not(.spacer):not(.group)').length,
+    expanded: document.querySelector('#records tr.group button').getAttribute('aria-expanded') }));
+  await page.click('#records tr.group button');
+  let fold = await folding();
+  const firstGroup = styles.get(heads[0].split(' · ')[0].toUpperCase()) || styles.get('');
+  check(fold.expanded === 'false' && fold.rows === fixture.length - firstGroup.rows.length &&
+    (await shown(page)).found === fixture.length, `groups: the first folded by a click (${fold.rows} rows drawn)`);
+  await page.focus('#records tr.group button');
+  await page.keyboard.press('Enter');
+  fold = await folding();
+  check(fold.expanded === 'true' && fold.rows === fixture.length, `groups: opened again by Enter (${fold.rows} rows drawn)`);
+  const groupPdf = path.join(work, 'fixture-groups.pdf');
+  await page.pdf({ path: groupPdf, format: 'A4' });
+  const groupText = execFileSync('pdftotext', ['-layout', groupPdf, '-'], { encoding: 'utf8' }).replace(/\s+/g, ' ');
+  check(wanted.every((w) => groupText.includes(w)), 'groups: printed with their headings');
+  await page.close();
+
+  // Names without their article: "The Beatles" under B.
+  for (const [fragment, before] of [['#sort=artist&articles=ignore', true], ['#sort=artist', false]]) {
+    page = await open('fixture.html', fragment);
+    const artists = await column(page, 2);
+    check((artists.indexOf('The Beatles') < artists.indexOf('Björk')) === before,
+      `sort: ${fragment}: The Beatles ${before ? 'before' : 'after'} Björk (${artists.join(', ')})`);
+    await page.close();
+  }
+
+  // The rows kept as CSV, in the order shown, taken back by songbin-csv import.
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'songbin-downloads-'));
+  const browserSession = await browser.target().createCDPSession();
+  await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  for (const [name, fragment, records] of [['fixture', '#style=rock&sort=-value', fixture],
+    ['edges', '#year-from=1900&sort=artist&articles=ignore', edges]]) {
+    page = await open(`${name}.html`, fragment);
+    const numbers = (await column(page, 0)).map(Number);
+    await page.click('#save-csv');
+    const saved = path.join(downloads, `${name === 'fixture' ? 'FIXTURE' : 'EDGES'}-records.csv`);
+    for (let i = 0; i < 100 && !fs.existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
+    const back = path.join(work, `${name}-back.DAT`);
+    fs.rmSync(back, { force: true });
+    execFileSync(songbinCsv, ['import', '--quiet', saved, back]);
+    execFileSync(songbinCsv, ['export', '-o', `${back}.csv`, back]);
+    const again = readCsv(`${back}.csv`);
+    const byNumber = new Map(records.map((r, i) => [i + 1, r]));
+    const fields = ['Title', 'Artist', 'Release Year', 'Style', 'Format', 'Value'];
+    const same = again.length === numbers.length && again.every((r, i) => fields.every((f) => r[f] === byNumber.get(numbers[i])[f]));
+    check(numbers.length > 1 && same, `csv: ${name}${fragment}: the ${numbers.length} rows shown, in their order, imported back field for field`);
+    check(page.requests.every((u) => u.startsWith('file:') || u.startsWith('blob:')), `csv: no request but the page's own (${page.requests})`);
+    await page.close();
+  }
+  fs.rmSync(downloads, { recursive: true, force: true });
+
+  // The policy: present, with the page's own scripts and style by hash; it holds against a
+  // script or handler put in later, and the page works under it (every test here runs under it).
+  page = await open('fixture.html');
+  const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content);
+  await page.evaluate(() => {
+    document.body.insertAdjacentHTML('beforeend', '<img src="x.png" onerror="window.ran = 1"><div style="color: red"></div>');
+    const s = document.createElement('script');
+    s.textContent = 'window.ran = 2';
+    document.body.appendChild(s);
+  });
+  await new Promise((r) => setTimeout(r, 200));
+  const refused = await page.evaluate(() => window.refused);
+  check(/^default-src 'none'; style-src 'sha256-[^']+'; script-src 'sha256-[^']+' 'sha256-[^']+'/.test(policy) &&
+    await page.evaluate(() => window.ran) === undefined &&
+    ['script-src-elem', 'script-src-attr', 'img-src', 'style-src-attr'].every((d) => refused.some((r) => r.startsWith(d))),
+    `policy: ${policy.slice(0, 40)}…; a later script, handler, image and style refused (${refused.join(', ')})`);
   await page.close();
 
   // ---- the sample collections ----

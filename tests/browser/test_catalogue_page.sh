@@ -54,4 +54,4 @@ awk -v n=32000 'BEGIN { split("LP,CD,Cassette,Digital,7in Single,12in Single", f
 head -n 3476 full-import.csv >mid-import.csv
 "$songbin_csv" import --quiet mid-import.csv MID.DAT
 "$songbin_csv" export -o mid.html MID.DAT
-node "$source_dir/tests/browser/catalogue_page_test.mjs" "$work"
+node "$source_dir/tests/browser/catalogue_page_test.mjs" "$work" "$songbin_csv"

@@ -1,7 +1,8 @@
-// The catalogue page's table: sorting by a click on a column's header, and the search that keeps
-// the rows that meet every condition (a field that holds a text, or is it), with their count and
-// running money total. The conditions and the sort are kept in the address's fragment
-// (#style=jazz&artist=miles&sort=-value), so that a view can be bookmarked and sent.
+// The catalogue page's table: sorting by a click on a column's header, the search that keeps the
+// rows that meet every condition (a field that holds a text, or is it; a range of years or
+// values; a bar of a chart), with their count and running money total, groups with subtotals,
+// and the rows kept saved as CSV. The view is kept in the address's fragment
+// (#style=jazz&artist=miles&sort=-value&group=decade), so that it can be bookmarked and sent.
 (function () {
   'use strict';
   try {
@@ -134,10 +135,17 @@
         if (b.year === null) return -1;
         return a.year - b.year;
       };
+      if (skipArticles && (column === 'title' || column === 'artist')) return function (a, b) {
+        return collator.compare(a.sort[column].replace(ARTICLE, ''), b.sort[column].replace(ARTICLE, ''));
+      };
       return function (a, b) { return collator.compare(a.sort[column], b.sort[column]); };
     }
+    // Names may sort without their article: "The Beatles" under B.
+    var ARTICLE = /^(the|a|an) +/i;
+    var skipArticles = false;
     function orderOf(column, descending) {
-      var name = column + (descending ? '-d' : '-a');
+      var name = column + (descending ? '-d' : '-a') +
+        (skipArticles && (column === 'title' || column === 'artist') ? '-x' : '');
       if (!orders[name]) {
         var compare = compareBy(column), blank = blankOf(column), sign = descending ? -1 : 1;
         orders[name] = rows.slice().sort(function (a, b) {
@@ -157,11 +165,23 @@
     emptyCell.textContent = 'No record meets the search.';
     empty.appendChild(emptyCell);
 
-    // The rows on show, in their order. Only those near the window are in the table, between two
-    // spacers as tall as the rows above and below them, so that a key costs the same at 32,000
-    // records as at 10; every row is one line high (a cut text shows whole on hover or focus).
-    var shownRows = [];
-    var rowHeight = 30, measured = false, drawnFrom = -1, drawnTo = -1;
+    // The rows kept, in their order, and what the table shows of them: the rows, and in groups a
+    // heading row before each group. Only the items near the window are in the table, between
+    // two spacers as tall as the items above and below them, so that a key costs the same at
+    // 32,000 records as at 10; every row is one line high (a cut text shows whole on hover or
+    // focus), every heading too.
+    var shownRows = [], items = [], headsBefore = new Int32Array(1);
+    var rowHeight = 30, headHeight = 30, measured = false, drawnFrom = -1, drawnTo = -1;
+    function offset(i) { var h = headsBefore[i]; return (i - h) * rowHeight + h * headHeight; }
+    // The first item whose bottom is below `y`.
+    function indexAt(y) {
+      var low = 0, high = items.length;
+      while (low < high) {
+        var middle = (low + high) >> 1;
+        if (offset(middle + 1) <= y) low = middle + 1; else high = middle;
+      }
+      return low;
+    }
     function spacer() {
       var tr = document.createElement('tr'), td = document.createElement('td');
       tr.className = 'spacer';
@@ -173,33 +193,33 @@
     var above = spacer(), below = spacer();
     var EXTRA = 20;  // rows drawn beyond each edge of the window
 
-    // The rows from..to for a window whose top is `top` pixels below the table's first row.
+    // The items from..to for a window whose top is `top` pixels below the table's first row.
     function range(top) {
-      var n = shownRows.length;
-      var from = Math.max(0, Math.min(n, Math.floor(top / rowHeight) - EXTRA));
-      var to = Math.max(from, Math.min(n, Math.ceil((top + window.innerHeight) / rowHeight) + EXTRA));
-      return [from, to];
+      var n = items.length;
+      var from = Math.max(0, indexAt(top) - EXTRA);
+      var to = Math.min(n, indexAt(top + window.innerHeight) + 1 + EXTRA);
+      return [from, Math.max(from, to)];
     }
     function tableTop() { return -tbody.getBoundingClientRect().top; }
 
     // Puts rows from..to in the table; nothing here reads the layout.
     function place(from, to) {
-      var n = shownRows.length;
+      var n = items.length;
       drawnFrom = from;
       drawnTo = to;
       var rowsNow = document.createDocumentFragment();
       rowsNow.appendChild(above);
       for (var i = from; i < to; ++i) {
-        var tr = shownRows[i].tr;
-        tr.className = i % 2 ? 'alt' : '';
-        rowsNow.appendChild(tr);
+        var item = items[i];
+        if (!item.head) item.tr.className = i % 2 ? 'alt' : '';
+        rowsNow.appendChild(item.tr);
       }
       if (n === 0) rowsNow.appendChild(empty);
       rowsNow.appendChild(below);
       tbody.textContent = '';
       tbody.appendChild(rowsNow);
-      above.firstChild.style.height = from * rowHeight + 'px';
-      below.firstChild.style.height = (n - to) * rowHeight + 'px';
+      above.firstChild.style.height = offset(from) + 'px';
+      below.firstChild.style.height = offset(n) - offset(to) + 'px';
     }
 
     function draw(force) {
@@ -209,10 +229,17 @@
       place(span[0], span[1]);
       if (!measured && span[1] > span[0]) {
         measured = true;
-        var height = (below.getBoundingClientRect().top - above.getBoundingClientRect().bottom) /
-                     (span[1] - span[0]);
-        if (Math.abs(height - rowHeight) > 0.01) {
-          rowHeight = height;
+        var sums = [0, 0], counts = [0, 0];
+        for (var i = span[0]; i < span[1]; ++i) {
+          var kind = items[i].head ? 1 : 0;
+          sums[kind] += items[i].tr.getBoundingClientRect().height;
+          ++counts[kind];
+        }
+        var row = counts[0] ? sums[0] / counts[0] : rowHeight;
+        var head = counts[1] ? sums[1] / counts[1] : headHeight;
+        if (Math.abs(row - rowHeight) > 0.01 || Math.abs(head - headHeight) > 0.01) {
+          rowHeight = row;
+          headHeight = head;
           return draw(true);
         }
       }
@@ -223,7 +250,8 @@
     function markCut() {
       var cells = [];
       for (var i = drawnFrom; i < drawnTo; ++i) {
-        var tr = shownRows[i].tr;
+        if (items[i].head) continue;
+        var tr = items[i].tr;
         for (var c = 1; c < tr.cells.length; ++c) cells.push(tr.cells[c]);
       }
       var cut = cells.map(function (td) { return td.scrollWidth > td.clientWidth; });
@@ -283,11 +311,11 @@
         printed = document.createElement('tbody');
         printed.className = 'printed';
         var all = document.createDocumentFragment();
-        for (var i = 0; i < shownRows.length; ++i) {
-          shownRows[i].tr.className = '';
-          all.appendChild(shownRows[i].tr);
+        for (var i = 0; i < items.length; ++i) {
+          if (!items[i].head) items[i].tr.className = '';
+          all.appendChild(items[i].tr);
         }
-        if (shownRows.length === 0) all.appendChild(empty);
+        if (items.length === 0) all.appendChild(empty);
         printed.appendChild(all);
         table.appendChild(printed);
         return;
@@ -303,49 +331,80 @@
     window.addEventListener('afterprint', function () { printing(false); });
 
     // The conditions of the search, each a row of the form: the first as the page wrote it, more
-    // added by "Add a condition".
+    // added by "Add a condition" or by a bar of a chart.
     var conditionRows = [];
     var firstRow = form.querySelector('.condition');
     var fieldOptions = document.getElementById('search-field').innerHTML;
-    var addButton = document.createElement('button');
-    addButton.type = 'button';
-    addButton.className = 'add';
-    addButton.textContent = 'Add a condition';
-    var tools = document.createElement('div');
-    tools.className = 'tools';
+    function control(tag, properties) {
+      var element = document.createElement(tag);
+      for (var name in properties) element[name] = properties[name];
+      return element;
+    }
+    function labelled(text, box) {
+      var label = control('label', { textContent: text, htmlFor: box.id });
+      return [label, box];
+    }
+    var addButton = control('button', { type: 'button', className: 'add', textContent: 'Add a condition' });
+    var tools = control('div', { className: 'tools' });
     tools.appendChild(addButton);
+
+    // Ranges of the Release Year and the Value, where the table has them.
+    var rangeRow = control('div', { className: 'condition ranges' });
+    var rangeBoxes = {};
+    [['year', 'Release Year'], ['value', 'Value']].forEach(function (pair) {
+      if (columns.indexOf(pair[0]) < 0) return;
+      var from = control('input', { id: pair[0] + '-from', type: 'text', size: 8, autocomplete: 'off',
+        inputMode: pair[0] === 'year' ? 'numeric' : 'decimal' });
+      var to = control('input', { id: pair[0] + '-to', type: 'text', size: 8, autocomplete: 'off',
+        inputMode: from.inputMode });
+      var group = control('span', { className: 'range' });
+      labelled(pair[1] + ' from', from).concat(labelled('to', to)).forEach(function (e) { group.appendChild(e); });
+      rangeRow.appendChild(group);
+      rangeBoxes[pair[0]] = [from, to];
+      from.addEventListener('input', searched);
+      to.addEventListener('input', searched);
+    });
+
+    // Groups, names without their article, and the rows kept as a file.
+    var groupBox = control('select', { id: 'group-by' });
+    groupBox.appendChild(control('option', { value: '', textContent: 'none' }));
+    ['artist', 'style', 'format', 'decade'].forEach(function (field) {
+      if (columns.indexOf(field === 'decade' ? 'year' : field) >= 0)
+        groupBox.appendChild(control('option', { value: field, textContent: NAMES[field] }));
+    });
+    var articlesBox = control('input', { id: 'skip-articles', type: 'checkbox' });
+    var saveButton = control('button', { type: 'button', id: 'save-csv', textContent: 'Save these records as CSV' });
+    var groupPart = control('span', { className: 'range' });
+    labelled('Group by', groupBox).forEach(function (e) { groupPart.appendChild(e); });
+    var articlesPart = control('span', { className: 'range' });
+    articlesPart.appendChild(articlesBox);
+    articlesPart.appendChild(control('label', { htmlFor: articlesBox.id,
+      textContent: 'Sort names without \u201cThe\u201d, \u201cA\u201d, \u201cAn\u201d' }));
+    [groupPart, articlesPart, saveButton].forEach(function (e) { tools.appendChild(e); });
+    if (rangeRow.childNodes.length) form.appendChild(rangeRow);
     form.appendChild(tools);
+    groupBox.addEventListener('change', searched);
+    articlesBox.addEventListener('change', function () {
+      skipArticles = articlesBox.checked;
+      searched();
+    });
 
     function conditionRow(first) {
-      var div = first ? firstRow : document.createElement('div');
+      var div = first ? firstRow : control('div', { className: 'condition' });
       var number = conditionRows.length + 1;
-      if (!first) {
-        div.className = 'condition';
-        var label = document.createElement('label');
-        label.textContent = 'and';
-        div.appendChild(label);
-      }
-      var fieldBox = first ? document.getElementById('search-field') : document.createElement('select');
-      if (!first) {
-        fieldBox.innerHTML = fieldOptions;
-        fieldBox.id = 'search-field-' + number;
-        div.querySelector('label').htmlFor = fieldBox.id;
-        div.appendChild(fieldBox);
-      }
-      var kindBox = document.createElement('select');
+      var fieldBox = first ? document.getElementById('search-field') :
+        control('select', { id: 'search-field-' + number, innerHTML: fieldOptions });
+      if (!first) labelled('and', fieldBox).forEach(function (e) { div.appendChild(e); });
+      var kindBox = control('select', { innerHTML: '<option value="holds">holds</option><option value="is">is</option>' });
       kindBox.setAttribute('aria-label', 'How the field meets the text');
-      kindBox.innerHTML = '<option value="holds">holds</option><option value="is">is</option>';
       fieldBox.after(kindBox);
-      var textBox = first ? document.getElementById('search-text') : document.createElement('input');
+      var textBox = first ? document.getElementById('search-text') :
+        control('input', { type: 'search', autocomplete: 'off', spellcheck: false });
+      var entry = { div: div, field: fieldBox, kind: kindBox, text: textBox };
       if (!first) {
-        textBox.type = 'search';
-        textBox.autocomplete = 'off';
-        textBox.spellcheck = false;
         div.appendChild(textBox);
-        var remove = document.createElement('button');
-        remove.type = 'button';
-        remove.className = 'remove';
-        remove.textContent = 'Remove';
+        var remove = control('button', { type: 'button', className: 'remove', textContent: 'Remove' });
+        remove.setAttribute('aria-label', 'Remove condition ' + number);
         div.appendChild(remove);
         remove.addEventListener('click', function () {
           conditionRows.splice(conditionRows.indexOf(entry), 1);
@@ -353,18 +412,15 @@
           searched();
           addButton.focus();
         });
-        tools.before(div);
+        (rangeRow.parentNode ? rangeRow : tools).before(div);
       }
-      var entry = { div: div, field: fieldBox, kind: kindBox, text: textBox };
-      function named() {
-        var name = NAMES[fieldBox.value] || fieldBox.value;
-        textBox.setAttribute('aria-label', (kindBox.value === 'is' ? 'Text the ' : 'Text to find in ') +
-          (fieldBox.value === 'any' ? 'any field' : name) + (kindBox.value === 'is' ? ' is' : ''));
-      }
-      entry.named = named;
+      entry.named = function () {
+        var name = fieldBox.value === 'any' ? 'any field' : NAMES[fieldBox.value];
+        textBox.setAttribute('aria-label', kindBox.value === 'is' ? 'Text the ' + name + ' is' : 'Text to find in ' + name);
+      };
       textBox.addEventListener('input', searched);
-      fieldBox.addEventListener('change', function () { named(); searched(); });
-      kindBox.addEventListener('change', function () { named(); searched(); });
+      fieldBox.addEventListener('change', function () { entry.named(); searched(); });
+      kindBox.addEventListener('change', function () { entry.named(); searched(); });
       conditionRows.push(entry);
       return entry;
     }
@@ -380,65 +436,220 @@
         return { field: entry.field.value, exact: entry.kind.value === 'is', text: entry.text.value };
       });
     }
+    function isEmpty(condition) { return condition.field === 'any' && !condition.exact && condition.text === ''; }
+    function setCondition(entry, condition) {
+      entry.field.value = condition.field;
+      if (entry.field.value !== condition.field) entry.field.value = 'any';
+      entry.kind.value = condition.exact ? 'is' : 'holds';
+      entry.text.value = condition.text;
+      entry.named();
+    }
     function setConditions(list) {
       while (conditionRows.length > 1) conditionRows.pop().div.remove();
       if (list.length === 0) list = [{ field: 'any', exact: false, text: '' }];
       list.forEach(function (condition, i) {
-        var entry = i === 0 ? conditionRows[0] : conditionRow(false);
-        entry.field.value = condition.field;
-        if (entry.field.value !== condition.field) entry.field.value = 'any';
-        entry.kind.value = condition.exact ? 'is' : 'holds';
-        entry.text.value = condition.text;
-        entry.named();
+        setCondition(i === 0 ? conditionRows[0] : conditionRow(false), condition);
       });
     }
-    // What a condition says, for the printed page: Style holds "jazz".
+    // A bar of a chart as a condition: the one on its field that it replaces, or the first row
+    // when that is empty, or a new row.
+    function filterBy(condition) {
+      var entry = conditionRows.filter(function (e) {
+        return e.field.value === condition.field && e.kind.value === 'is';
+      })[0];
+      if (!entry && isEmpty(conditions()[0])) entry = conditionRows[0];
+      setCondition(entry || conditionRow(false), condition);
+      searched();
+    }
+    Array.prototype.forEach.call(document.querySelectorAll('figure[data-filter]'), function (figure) {
+      var field = figure.getAttribute('data-filter');
+      if (field !== 'decade' && columns.indexOf(field) < 0) return;
+      Array.prototype.forEach.call(figure.querySelectorAll('tbody tr'), function (tr) {
+        if (tr.hasAttribute('data-other')) return;
+        var th = tr.cells[0];
+        var label = th.textContent;
+        var button = control('button', { type: 'button', textContent: label,
+          title: label + ': show only these records' });
+        th.textContent = '';
+        th.removeAttribute('title');
+        th.appendChild(button);
+        var text = tr.hasAttribute('data-blank') && field !== 'decade' ? '' : label;
+        button.addEventListener('click', function () { filterBy({ field: field, exact: true, text: text }); });
+      });
+    });
+
+    // The ranges as tests of a row; a bound that is not a number is marked and left out.
+    function bound(box, units) {
+      var text = box.value.trim();
+      var match = /^(-?)(\d*)(?:\.(\d*))?$/.exec(text);
+      var ok = text === '' || (match !== null && (match[2] !== '' || (match[3] || '') !== '') &&
+        (units || match[3] === undefined));
+      box.setAttribute('aria-invalid', String(!ok));
+      if (text === '' || !ok) return null;
+      if (!units) return Number(text);
+      var value = BigInt((match[2] || '0') + ((match[3] || '') + '0000').slice(0, 4));
+      return match[1] === '-' ? -value : value;
+    }
+    function ranges() {
+      var list = [];
+      Object.keys(rangeBoxes).forEach(function (field) {
+        var low = bound(rangeBoxes[field][0], field === 'value');
+        var high = bound(rangeBoxes[field][1], field === 'value');
+        if (low !== null || high !== null) list.push({ field: field, low: low, high: high });
+      });
+      return list;
+    }
+    function rangeTest(range) {
+      var field = range.field === 'year' ? 'year' : 'money';
+      return function (row) {
+        var value = row[field];
+        return value !== null && (range.low === null || value >= range.low) &&
+               (range.high === null || value <= range.high);
+      };
+    }
+    // What the search says, for the printed page: Style holds "jazz", Release Year from 1950.
     function described(condition) {
       return (condition.field === 'any' ? 'any field' : NAMES[condition.field]) +
         (condition.exact ? ' is ' : ' holds ') + '\u201c' + condition.text + '\u201d';
     }
-    var printedSearch = document.createElement('p');
-    printedSearch.className = 'print-only';
-    printedSearch.id = 'printed-search';
+    function rangeSaid(range) {
+      var shown = function (v) { return range.field === 'value' ? money(v) : String(v); };
+      return NAMES[range.field] + (range.low !== null ? ' from ' + shown(range.low) : '') +
+        (range.high !== null ? ' to ' + shown(range.high) : '');
+    }
+    var printedSearch = control('p', { className: 'print-only', id: 'printed-search' });
     matches.after(printedSearch);
+
+    function addMoney(total, units) {
+      if (units === null) return total;
+      total += units;
+      return total > MAX ? MAX : total < MIN ? MIN : total;
+    }
+    function figures(found, total) {
+      return count(found) + (found === 1 ? ' record' : ' records') + ' \u00b7 ' + money(total);
+    }
+
+    // Groups: a heading row a group (made once, kept), its count and value, folded or open.
+    var groupField = '', folded = new Map(), headRows = new Map();
+    function headRow(key, label) {
+      var head = headRows.get(key);
+      if (head) return head;
+      var tr = control('tr', { className: 'group' });
+      var th = control('th', { colSpan: columns.length, scope: 'rowgroup' });
+      var button = control('button', { type: 'button', textContent: label });
+      var said = control('span', { className: 'figures' });
+      th.appendChild(button);
+      th.appendChild(said);
+      tr.appendChild(th);
+      head = { head: true, tr: tr, button: button, said: said };
+      button.addEventListener('click', function () {
+        folded.set(key, !folded.get(key));
+        show();
+        button.focus({ preventScroll: true });
+      });
+      headRows.set(key, head);
+      return head;
+    }
+    function groupOrder(a, b) {
+      if (a.blank !== b.blank) return a.blank ? 1 : -1;
+      return groupField === 'decade' ? (a.first.year || 0) - (b.first.year || 0) : collator.compare(a.label, b.label);
+    }
+    function inGroups(list) {
+      var groups = new Map();
+      list.forEach(function (row) {
+        var key = row.keys[groupField];
+        var group = groups.get(key);
+        if (!group) {
+          var blank = groupField === 'decade' ? row.year === null : key === '';
+          group = { key: key, first: row, rows: [], total: 0n, blank: blank,
+            label: groupField === 'decade' ? decadeOf(row.year) : blank ? '(none)' : row.sort[groupField] };
+          groups.set(key, group);
+        }
+        group.rows.push(row);
+        group.total = addMoney(group.total, row.money);
+      });
+      var result = [];
+      Array.from(groups.values()).sort(groupOrder).forEach(function (group) {
+        var key = groupField + '\u0000' + group.key;
+        var head = headRow(key, group.label);
+        var shut = !!folded.get(key);
+        head.button.setAttribute('aria-expanded', String(!shut));
+        head.said.textContent = ' \u00b7 ' + figures(group.rows.length, group.total);
+        result.push(head);
+        if (!shut) Array.prototype.push.apply(result, group.rows);
+      });
+      return result;
+    }
 
     function show() {
       var list = conditions();
-      var tests = list.map(conditionTest).filter(Boolean);
+      var kept = ranges();
+      var tests = list.map(conditionTest).filter(Boolean).concat(kept.map(rangeTest));
       var found = 0, total = 0n;
       for (var i = 0; i < rows.length; ++i) {
-        var row = rows[i], kept = true;
-        for (var t = 0; t < tests.length && kept; ++t) kept = tests[t](row);
-        row.shown = kept;
-        if (kept) {
+        var row = rows[i], keep = true;
+        for (var t = 0; t < tests.length && keep; ++t) keep = tests[t](row);
+        row.shown = keep;
+        if (keep) {
           ++found;
-          if (row.money !== null) {
-            total += row.money;
-            if (total > MAX) total = MAX; else if (total < MIN) total = MIN;
-          }
+          total = addMoney(total, row.money);
         }
       }
       var order = orderOf(sortColumn, sortDescending);
       shownRows = [];
       for (var j = 0; j < order.length; ++j) if (order[j].shown) shownRows.push(order[j]);
+      groupField = groupBox.value;
+      items = groupField ? inGroups(shownRows) : shownRows;
+      headsBefore = new Int32Array(items.length + 1);
+      for (var k = 0; k < items.length; ++k) headsBefore[k + 1] = headsBefore[k] + (items[k].head ? 1 : 0);
       draw(true);
       var totalText = money(total);
       var some = found === rows.length ? count(found) : count(found) + ' of ' + count(rows.length);
       var records = rows.length === 1 ? ' record' : ' records';
       matches.textContent = '';
-      var strong = document.createElement('strong');
-      strong.textContent = some;
-      matches.appendChild(strong);
+      matches.appendChild(control('strong', { textContent: some }));
       matches.appendChild(document.createTextNode(records + ' \u00b7 ' + totalText +
         (sortColumn === 'record' && !sortDescending ? '' : ' \u00b7 sorted by ' + NAMES[sortColumn] +
-          (sortDescending ? ', descending' : ', ascending'))));
+          (sortDescending ? ', descending' : ', ascending')) +
+        (groupField ? ' \u00b7 in groups by ' + NAMES[groupField] : '')));
       matches.setAttribute('data-found', String(found));
       matches.setAttribute('data-total', totalText);
-      var said = list.filter(function (c) { return !(c.field === 'any' && !c.exact && c.text === ''); });
+      var said = list.filter(function (c) { return !isEmpty(c); }).map(described).concat(kept.map(rangeSaid));
       printedSearch.textContent = said.length === 0 ? '' :
-        'Printed: the records where ' + said.map(described).join(' and ') + ', ' + some + records +
+        'Printed: the records where ' + said.join(' and ') + ', ' + some + records +
         ', ' + totalText + '. The summary and the charts above are those of the whole collection.';
+      saveButton.disabled = found === 0;
     }
+
+    // The rows kept, in the order shown, as CSV that songbin-csv import takes back: the export's
+    // columns and quoting, each field as the data file holds it.
+    function csvField(text) { return /[,"\r\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text; }
+    var CSV_FIELDS = ['title', 'artist', 'year', 'style', 'format'];
+    function asCsv() {
+      var lines = ['Record,Title,Artist,Release Year,Style,Format,Value'];
+      var valueColumn = columns.indexOf('value');
+      shownRows.forEach(function (row) {
+        var cells = row.tr.cells;
+        var fields = [String(row.number)];
+        CSV_FIELDS.forEach(function (field) {
+          var c = columns.indexOf(field);
+          fields.push(c >= 0 ? cells[c].textContent : '');
+        });
+        var shown = valueColumn >= 0 ? cells[valueColumn].textContent : '';
+        fields.push(row.tr.hasAttribute('data-v') ? row.tr.getAttribute('data-v') :
+          row.money !== null && /^-?\$/.test(shown) ? shown.replace(/[$,]/g, '') : shown);
+        lines.push(fields.map(csvField).join(','));
+      });
+      return lines.join('\n') + '\n';
+    }
+    saveButton.addEventListener('click', function () {
+      var link = control('a', { download: document.querySelector('h1').textContent.replace(/\.[^.]*$/, '') + '-records.csv' });
+      link.href = URL.createObjectURL(new Blob([asCsv()], { type: 'text/csv;charset=utf-8' }));
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    });
 
     function sortBy(column, descending) {
       sortDescending = descending;
@@ -455,11 +666,8 @@
     // printed, a header is its text.
     var arrows = [];
     var buttons = headers.map(function (th, c) {
-      var button = document.createElement('button');
-      button.type = 'button';
-      button.textContent = th.textContent;
-      var arrow = document.createElement('span');
-      arrow.className = 'arrow';
+      var button = control('button', { type: 'button', textContent: th.textContent });
+      var arrow = control('span', { className: 'arrow' });
       arrow.setAttribute('aria-hidden', 'true');
       button.appendChild(arrow);
       arrows.push(arrow);
@@ -479,24 +687,37 @@
     }
 
     // The fragment: a condition a pair (style=jazz holds, style-is=jazz is), names without regard
-    // to case, and sort=value or sort=-value.
+    // to case; year-from, year-to, value-from, value-to; sort=value or sort=-value; group=style;
+    // articles=ignore.
     function fromFragment() {
       var params = new URLSearchParams(location.hash.replace(/^#/, ''));
       var list = [], column = 'record', descending = false;
+      Object.keys(rangeBoxes).forEach(function (f) { rangeBoxes[f][0].value = rangeBoxes[f][1].value = ''; });
+      groupBox.value = '';
+      articlesBox.checked = false;
       params.forEach(function (value, name) {
         name = name.toLowerCase();
         var exact = /-is$/.test(name);
         var field = exact ? name.slice(0, -3) : name;
+        var range = /^(year|value)-(from|to)$/.exec(name);
         if (field === 'any' || field === 'decade' || FIELDS.indexOf(field) >= 0) {
           list.push({ field: field, exact: exact, text: value });
+        } else if (range && rangeBoxes[range[1]]) {
+          rangeBoxes[range[1]][range[2] === 'from' ? 0 : 1].value = value;
         } else if (name === 'sort') {
           var wanted = value.toLowerCase().replace(/^-/, '');
           if (columns.indexOf(wanted) >= 0) {
             column = wanted;
             descending = value.charAt(0) === '-';
           }
+        } else if (name === 'group') {
+          groupBox.value = value.toLowerCase();
+          if (groupBox.selectedIndex < 0) groupBox.value = '';
+        } else if (name === 'articles') {
+          articlesBox.checked = value.toLowerCase() === 'ignore';
         }
       });
+      skipArticles = articlesBox.checked;
       setConditions(list);
       sortBy(column, descending);
       show();
@@ -505,9 +726,17 @@
     function toFragment() {
       var pairs = [];
       conditions().forEach(function (c) {
-        if (!(c.field === 'any' && !c.exact && c.text === '')) pairs.push([c.field + (c.exact ? '-is' : ''), c.text]);
+        if (!isEmpty(c)) pairs.push([c.field + (c.exact ? '-is' : ''), c.text]);
+      });
+      Object.keys(rangeBoxes).forEach(function (field) {
+        ['from', 'to'].forEach(function (end, i) {
+          var text = rangeBoxes[field][i].value.trim();
+          if (text !== '') pairs.push([field + '-' + end, text]);
+        });
       });
       if (sortColumn !== 'record' || sortDescending) pairs.push(['sort', (sortDescending ? '-' : '') + sortColumn]);
+      if (groupBox.value) pairs.push(['group', groupBox.value]);
+      if (articlesBox.checked) pairs.push(['articles', 'ignore']);
       var hash = pairs.length ? '#' + new URLSearchParams(pairs).toString() : '';
       if (hash !== location.hash) {
         try { history.replaceState(null, '', hash || location.pathname + location.search); }

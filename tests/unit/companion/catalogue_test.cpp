@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "companion/catalogue_page.h"
+#include "companion/content_hash.h"
 #include "companion/export_records.h"
 #include "records/record_browser.h"
 #include "records/records_state.h"
@@ -197,6 +198,26 @@ TEST(CataloguePage, OnlyABlankFieldMakesAChartOfNothing) {
   EXPECT_EQ(bracketed.find("No record has a Format."), std::string::npos);
   EXPECT_NE(bracketed.find(">(Live)</th>"), std::string::npos);
   EXPECT_NE(bracketed.find("No record has a Release Year."), std::string::npos);
+}
+
+// The policy names the page's own style and two scripts by their hashes, and nothing else.
+TEST(CataloguePage, ThePolicyAllowsExactlyThePagesOwnStyleAndScripts) {
+  const std::string page =
+      CataloguePage(Of(RecordBytes("Kind of Blue", "Miles Davis", "1959", "Jazz", "LP", "24.99")),
+                    {1798070400, true});
+  const auto between = [&](const std::string& open, std::size_t from) {
+    const std::size_t start = page.find(open, from) + open.size();
+    return page.substr(start, page.find("</" + open.substr(1), start) - start);
+  };
+  const std::size_t firstScript = page.find("<script>");
+  const std::string policy =
+      "default-src 'none'; style-src " + Sha256Source(between("<style>", 0)) + "; script-src " +
+      Sha256Source(between("<script>", 0)) + " " +
+      Sha256Source(between("<script>", firstScript + 1)) + "; base-uri 'none'; form-action 'none'";
+  EXPECT_NE(page.find("<meta http-equiv=\"Content-Security-Policy\" content=\"" + policy + "\">"),
+            std::string::npos)
+      << policy;
+  EXPECT_LT(page.find("Content-Security-Policy"), firstScript);
 }
 
 TEST(CataloguePage, CountsHaveThousandsSeparators) {
