@@ -10,15 +10,15 @@ namespace {
 
 constexpr std::size_t kValueLength = 7;
 
-// "Artist: "—" became "-", "ã" became "a" (2 times)", then those without a likeness together:
-// "Title: 3 characters became "?" ("日本語")".
+// "Artist: "—" became "-", "Кино" became "Kino" (2 times)", then those without a likeness
+// together: "Title: 2 characters became "?" ("😀✓")".
 std::string ReplacementNote(int field, const Converted& converted) {
   std::vector<std::pair<std::pair<std::string, std::string>, int>> seen;
   std::string unlike;
   int unlikeCount = 0;
   for (const auto& pair : converted.replaced) {
-    if (pair.second == "?") {
-      ++unlikeCount;
+    if (!pair.second.empty() && pair.second.find_first_not_of('?') == std::string::npos) {
+      unlikeCount += static_cast<int>(pair.second.size());
       unlike += pair.first;
       continue;
     }
@@ -116,7 +116,7 @@ void RowConverter::Store(RowRecord& out, int field, const std::string& given) {
   if (!converted.replaced.empty()) {
     out.changes.push_back(
         {FieldNames[field] + ": characters replaced", ReplacementNote(field, converted)});
-    out.transliterated += static_cast<int>(converted.replaced.size());
+    out.transliterated += converted.charactersReplaced;
   }
   if (field == kValue && !rules_.asWritten) {
     const std::size_t length = LengthUnblanked(converted.bytes);

@@ -1,46 +1,119 @@
+// Text to code page 437: ICU normalises and romanises, iconv stands in for the symbols ICU leaves.
 #include "text/codepage_translit.h"
 
+#include <iconv.h>
+#include <locale.h>
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+#include <unicode/uscript.h>
+
 #include <stdexcept>
+#include <unordered_map>
 
 #include "text/codepage.h"
-#include "text/compose.h"
 
 namespace songbin {
 
 namespace {
 
 constexpr char32_t kNullSymbol = 0x2400;
+// The runs remembered with their bytes; past this many the memory starts again.
+constexpr std::size_t kRunsKnown = 1 << 16;
+
+// Every script in Latin letters, then plain letters: Russian by BGN/PCGN (with its marks for the
+// soft and hard signs dropped, as names are written), Greek by UNGEGN, every other script by ICU's
+// own romanisation; then the letters to ASCII and the combining marks left over dropped (the
+// romanisations' macrons and dots below, an accent that no letter took).
+constexpr char kLatinRules[] = R"(
+:: Russian-Latin/BGN ;
+:: Greek-Latin/UNGEGN ;
+:: Any-Latin ;
+:: [\u02B9\u02BA\u02BB\u02BC\u02BE\u02BF] Remove ;
+:: Latin-ASCII ;
+:: NFD ;
+:: [:Mn:] Remove ;
+:: NFC ;
+)";
 
 bool IsControl(char32_t cp) {
   return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
 }
 
+// Code page 437 holds a few Greek letters, as symbols (α, Σ, π, τ, Ω ...): one of them alone is
+// that symbol, but in a Greek word it is a letter of the word, romanised with the others.
+bool IsGreek(char32_t cp) {
+  return (cp >= 0x0370 && cp < 0x0400) || (cp >= 0x1F00 && cp < 0x2000);
+}
+
+// Whether the Greek letters from `i` on hold one that code page 437 lacks: the word is Greek text
+// then, not a row of symbols.
+bool GreekWordAt(std::string_view utf8, std::size_t i) {
+  while (i < utf8.size()) {
+    const char32_t cp = NextUtf8(utf8, i);
+    if (!IsGreek(cp)) return false;
+    if (!UnicodeToCp437(cp)) return true;
+  }
+  return false;
+}
+
+// Whether UTF-8 `run` holds a letter of a script other than Latin.
+bool HoldsOtherScript(std::string_view run) {
+  for (std::size_t i = 0; i < run.size();) {
+    const char32_t cp = NextUtf8(run, i);
+    if (cp == kNotUtf8) continue;
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(static_cast<UChar32>(cp), &status);
+    if (U_SUCCESS(status) && script != USCRIPT_COMMON && script != USCRIPT_INHERITED &&
+        script != USCRIPT_LATIN && script != USCRIPT_UNKNOWN)
+      return true;
+  }
+  return false;
+}
+
+// A character that is copied as its own byte, or stands alone (a control, the null symbol).
+bool StandsAlone(char32_t cp) {
+  return cp == kNotUtf8 || IsControl(cp) || cp == kNullSymbol || UnicodeToCp437(cp).has_value();
+}
+
 }  // namespace
 
-// Transliteration follows the rules of the C.UTF-8 locale, whatever the user's locale is, so
-// the same text always becomes the same bytes.
-ToCp437::ToCp437() {
-  locale_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  iconv_ = iconv_open("CP437//TRANSLIT", "UTF-8");
-  if (iconv_ == reinterpret_cast<iconv_t>(-1))
-    throw std::runtime_error("this system's iconv cannot convert to code page 437");
-}
+struct ToCp437::Engines {
+  Engines() {
+    // iconv's transliteration follows the rules of the C.UTF-8 locale, whatever the user's locale
+    // is, so the same text always becomes the same bytes.
+    locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    iconv = iconv_open("CP437//TRANSLIT", "UTF-8");
+    if (iconv == reinterpret_cast<iconv_t>(-1))
+      throw std::runtime_error("this system's iconv cannot convert to code page 437");
+    UErrorCode status = U_ZERO_ERROR;
+    nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU has no NFC normaliser");
+  }
+  ~Engines() {
+    iconv_close(iconv);
+    if (locale != static_cast<locale_t>(0)) freelocale(locale);
+  }
 
-ToCp437::~ToCp437() {
-  iconv_close(iconv_);
-  if (locale_ != static_cast<locale_t>(0)) freelocale(locale_);
-}
+  // The romanisation, made the first time a run needs it: most text never does.
+  icu::Transliterator& Latin() {
+    if (!latin) {
+      UErrorCode status = U_ZERO_ERROR;
+      UParseError where;
+      latin.reset(icu::Transliterator::createFromRules(
+          "songbin-latin", icu::UnicodeString::fromUTF8(kLatinRules), UTRANS_FORWARD, where,
+          status));
+      if (U_FAILURE(status) || !latin)
+        throw std::runtime_error(std::string("ICU cannot make the romanisation: ") +
+                                 u_errorName(status));
+    }
+    return *latin;
+  }
 
-// A dash stands for a dash: iconv would make two of the long one.
-const std::string& ToCp437::Transliterate(char32_t cp) {
-  auto found = known_.find(cp);
-  if (found != known_.end()) return found->second;
-  std::string result;
-  if (IsControl(cp)) {
-    result = " ";
-  } else if (cp == 0x2014 || cp == 0x2015) {
-    result = "-";
-  } else {
+  // One symbol by iconv; a dash stands for a dash (iconv would make two of the long one).
+  std::string BySymbol(char32_t cp) {
+    if (cp == 0x2014 || cp == 0x2015) return "-";
     std::string in;
     AppendUtf8(in, cp);
     char out[32];
@@ -49,21 +122,94 @@ const std::string& ToCp437::Transliterate(char32_t cp) {
     char* outPtr = out;
     std::size_t outLeft = sizeof out;
     const locale_t previous =
-        locale_ != static_cast<locale_t>(0) ? uselocale(locale_) : static_cast<locale_t>(0);
-    iconv(iconv_, nullptr, nullptr, nullptr, nullptr);
-    const std::size_t done = iconv(iconv_, &inPtr, &inLeft, &outPtr, &outLeft);
+        locale != static_cast<locale_t>(0) ? uselocale(locale) : static_cast<locale_t>(0);
+    ::iconv(iconv, nullptr, nullptr, nullptr, nullptr);
+    const std::size_t done = ::iconv(iconv, &inPtr, &inLeft, &outPtr, &outLeft);
     if (previous != static_cast<locale_t>(0)) uselocale(previous);
-    result =
-        done == static_cast<std::size_t>(-1) ? std::string("?") : std::string(out, outPtr - out);
+    return done == static_cast<std::size_t>(-1) ? std::string("?")
+                                                : std::string(out, outPtr - out);
   }
-  return known_.emplace(cp, std::move(result)).first->second;
+
+  // `text` in NFC, into `out`; false when it already is (most text), `out` then untouched. Bytes
+  // that are not UTF-8 stay as they are, and the text between them is normalised on its own.
+  bool Normalised(std::string_view text, std::string& out) {
+    if (AsciiRunLength(text) == text.size()) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    bool whole = true;
+    for (std::size_t i = 0; i < text.size() && whole;) {
+      if (NextUtf8(text, i) == kNotUtf8) whole = false;
+    }
+    if (whole && nfc->isNormalizedUTF8(icu::StringPiece(text.data(), text.size()), status) &&
+        U_SUCCESS(status))
+      return false;
+    out.clear();
+    icu::StringByteSink<std::string> sink(&out);
+    std::size_t start = 0;
+    std::size_t i = 0;
+    const auto flush = [&](std::size_t end) {
+      status = U_ZERO_ERROR;
+      nfc->normalizeUTF8(0, icu::StringPiece(text.data() + start, end - start), sink, nullptr,
+                         status);
+      if (U_FAILURE(status)) out.append(text.substr(start, end - start));
+    };
+    while (i < text.size()) {
+      const std::size_t at = i;
+      if (NextUtf8(text, i) != kNotUtf8) continue;
+      flush(at);
+      out += text[at];
+      start = i;
+    }
+    flush(text.size());
+    return true;
+  }
+
+  iconv_t iconv;
+  locale_t locale;
+  const icu::Normalizer2* nfc = nullptr;
+  std::unique_ptr<icu::Transliterator> latin;
+  std::unordered_map<std::string, std::string> known;  // each run met, and its bytes
+  std::string normalised;                              // the text being converted, in NFC
+};
+
+ToCp437::ToCp437() : engines_(std::make_unique<Engines>()) {}
+
+ToCp437::~ToCp437() = default;
+
+const std::string& ToCp437::Transliterate(std::string_view run) {
+  Engines& e = *engines_;
+  const std::string key(run);
+  if (auto found = e.known.find(key); found != e.known.end()) return found->second;
+  if (e.known.size() >= kRunsKnown) e.known.clear();
+  // Latin letters and symbols are iconv's, one at a time, as ICU would make them too; a run with
+  // a letter of another script is ICU's (whose romanisation takes a moment to make, the first
+  // time, and most files never need it).
+  std::string latin;
+  if (HoldsOtherScript(run)) {
+    icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(run.data(), run.size()));
+    e.Latin().transliterate(text);
+    text.toUTF8String(latin);
+  } else {
+    latin = run;
+  }
+  std::string bytes;
+  for (std::size_t i = 0; i < latin.size();) {
+    const char32_t cp = NextUtf8(latin, i);
+    if (const auto byte = cp == kNotUtf8 || IsControl(cp) ? std::nullopt : UnicodeToCp437(cp))
+      bytes += static_cast<char>(*byte);
+    else
+      bytes += e.BySymbol(cp);
+  }
+  return e.known.emplace(key, std::move(bytes)).first->second;
 }
 
 std::optional<std::string> ToCp437::StandIn(char32_t cp) {
   if (IsControl(cp)) return std::nullopt;
   if (const auto byte = UnicodeToCp437(cp)) return std::string(1, static_cast<char>(*byte));
-  const std::string& becomes = Transliterate(cp);
-  if (becomes.empty() || becomes == "?") return std::nullopt;
+  std::string one;
+  AppendUtf8(one, cp);
+  const std::string& becomes = Transliterate(one);
+  if (becomes.empty() || becomes.find_first_not_of('?') == std::string::npos) return std::nullopt;
   return becomes;
 }
 
@@ -76,9 +222,10 @@ Converted ToCp437::operator()(std::string_view text) {
 void ToCp437::operator()(std::string_view text, Converted& converted) {
   converted.bytes.clear();
   converted.replaced.clear();
+  converted.charactersReplaced = 0;
   converted.validUtf8 = true;
-  const std::string composed = HoldsCombiningMark(text) ? Composed(text) : std::string();
-  const std::string_view utf8 = composed.empty() ? text : composed;
+  Engines& e = *engines_;
+  const std::string_view utf8 = e.Normalised(text, e.normalised) ? e.normalised : text;
   converted.bytes.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
@@ -97,21 +244,39 @@ void ToCp437::operator()(std::string_view text, Converted& converted) {
       converted.bytes += '?';
       continue;
     }
-    if (cp == '\r' && i < utf8.size() && utf8[i] == '\n') ++i;  // one line end, one blank
     if (cp == kNullSymbol) {
       converted.bytes += '\0';
       continue;
     }
-    if (!IsControl(cp)) {
-      if (const auto byte = UnicodeToCp437(cp)) {
-        converted.bytes += static_cast<char>(*byte);
-        continue;
-      }
+    if (IsControl(cp)) {
+      if (cp == '\r' && i < utf8.size() && utf8[i] == '\n') ++i;  // one line end, one blank
+      converted.bytes += ' ';
+      converted.replaced.emplace_back(std::string(utf8.substr(start, i - start)), " ");
+      ++converted.charactersReplaced;
+      continue;
     }
-    const std::string& becomes = Transliterate(cp);
+    const auto byte = UnicodeToCp437(cp);
+    if (byte && !(IsGreek(cp) && GreekWordAt(utf8, i))) {
+      converted.bytes += static_cast<char>(*byte);
+      continue;
+    }
+    // The run of characters code page 437 lacks, transliterated together: a word of another
+    // script is romanised as a word.
+    int characters = 1;
+    bool greek = IsGreek(cp);
+    while (i < utf8.size()) {
+      std::size_t after = i;
+      const char32_t next = NextUtf8(utf8, after);
+      if (StandsAlone(next) && !(greek && IsGreek(next))) break;
+      greek = IsGreek(next);
+      i = after;
+      ++characters;
+    }
+    const std::string_view run = utf8.substr(start, i - start);
+    const std::string& becomes = Transliterate(run);
     converted.bytes += becomes;
-    converted.replaced.emplace_back(std::string(utf8.substr(start, i - start)),
-                                    Cp437ToUtf8(becomes));
+    converted.replaced.emplace_back(std::string(run), Cp437ToUtf8(becomes));
+    converted.charactersReplaced += characters;
   }
 }
 

@@ -1,5 +1,5 @@
 # The installed tree: both commands in PREFIX/bin and the three man pages, which groff and man
-# show without a warning; and the Debian package with the dependencies dpkg-shlibdeps found.
+# show without a warning; and the Debian package with the dependencies dpkg-shlibdeps found (libc6, ncursesw, ICU).
 source "$(dirname "$0")/lib.sh" "$@"
 
 # make install and make uninstall as a user runs them; the tree's own record of an earlier
@@ -45,6 +45,7 @@ if command -v dpkg-shlibdeps >/dev/null && [ -f "$BUILD_DIR/CPackConfig.cmake" ]
   dpkg-deb -I "$deb" >"$WORK/info"
   grep -q "^ Package: songbin$" "$WORK/info" || fail "package info: $(cat "$WORK/info")"
   grep -q "^ Depends: .*libc6.*libncursesw6" "$WORK/info" || fail "depends: $(cat "$WORK/info")"
+  grep -q "^ Depends: .*libicu[0-9]" "$WORK/info" || fail "depends on no ICU: $(cat "$WORK/info")"
   dpkg-deb -c "$deb" | grep -q "./usr/share/man/man5/songbin.5.gz" || fail "no man page in the package"
 else
   echo "SKIPPED: no dpkg-shlibdeps (scripts/build-deps installs it): the package is not built"

@@ -43,14 +43,14 @@ TEST(FixtureImport, EachKindOfExportImportsIntoTheRecordsAUserExpects) {
         {"Nevermind", "Nirvana", "1991", "", "CD, Album", ""},
         {"Homogenic", "Bj\x94rk", "1997", "", "LP, Album", ""},
         {"Ag\x91tis Byrjun", "Sigur R\xA2s", "1999", "", "CD", ""},
-        {"Thousand Knives", "????", "1978", "", "LP", ""},
+        {"Thousand Knives", "ban ben long yi", "1978", "", "LP", ""},
         {"Greatest Hits, Vol. 2", "Various", "", "", "Cassette", ""}},
        {"columns ignored: Catalog#, Label, Rating, release_id, CollectionFolder, Date Added, "
         "Collection Media Condition, Collection Sleeve Condition, Collection Notes",
         ":4: Artist: \"Nirvana (2)\" became \"Nirvana\"",
         "6 rows: Release Year: date reduced to its year (first at line 2: Release Year: "
         "\"1973-03-01\" became \"1973\"",
-        ":7: Artist: 4 characters became \"?\" (\"\u5742\u672c\u9f8d\u4e00\")",
+        ":7: Artist: \"\u5742\u672c\u9f8d\u4e00\" became \"ban ben long yi\"",
         ": 6 rows read, 6 records added"}},
       {"library_albums.csv",
        false,
