@@ -2,43 +2,99 @@
 #include "companion/columns.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace songbin::companion {
 
 namespace {
 
-struct Name {
-  std::string_view key;  // lower case, without blanks, "_" or "-"
-  KnownName known;
+// Names made of words: each name is one word of each slot in turn ("" for none), written lower
+// case without blanks, "_" or "-". A phrase's names rank in the order they are made, and phrases
+// in the order they stand; the first name made wins where two phrases make one.
+struct Phrase {
+  int field;
+  Part part;
+  bool isDate;
+  std::vector<std::vector<std::string_view>> slots;
 };
 
-constexpr Name kNames[] = {
-    {"title", {kTitle, 0, false, false}},
-    {"album", {kTitle, 1, false, false}},
-    {"release", {kTitle, 2, false, false}},
-    {"name", {kTitle, 3, false, false}},
-    {"albumartist", {kArtist, 0, false, false}},
-    {"artist", {kArtist, 1, false, false}},
-    {"releaseyear", {kReleaseYear, 0, false, false}},
-    {"year", {kReleaseYear, 1, true, false}},
-    {"released", {kReleaseYear, 2, true, false}},
-    {"date", {kReleaseYear, 3, true, false}},
-    {"originaldate", {kReleaseYear, 4, true, false}},
-    {"firstreleasedate", {kReleaseYear, 5, true, false}},
-    {"style", {kStyle, 0, false, false}},
-    {"genre", {kStyle, 1, false, false}},
-    {"genres", {kStyle, 2, false, false}},
-    {"format", {kFormat, 0, false, false}},
-    {"media", {kFormat, 1, false, false}},
-    {"medium", {kFormat, 2, false, false}},
-    {"mediatype", {kFormat, 3, false, false}},
-    {"kind", {kFormat, 4, false, false}},
-    {"value", {kValue, 0, false, false}},
-    {"price", {kValue, 1, false, false}},
-    {"cost", {kValue, 2, false, false}},
-    {"paid", {kValue, 3, false, false}},
-    {"record", {kNoField, 0, false, true}},
-};
+const std::vector<Phrase>& Phrases() {
+  static const std::vector<Phrase> phrases = {
+      {kTitle, Part::kWhole, false, {{"", "album", "release", "record"}, {"title"}}},
+      {kTitle, Part::kWhole, false, {{"album", "release"}, {"", "name"}}},
+      {kTitle,
+       Part::kWhole,
+       false,
+       {{"name", "titel", "albumtitel", "titre", "t\u00edtulo", "titulo", "\u00e1lbum"}}},
+      {kArtist, Part::kAlbumArtist, false, {{"album"}, {"artist", "artists"}, {"", "name"}}},
+      {kArtist, Part::kWhole, false, {{"artist", "artists", "band"}, {"", "name", "names"}}},
+      {kArtist, Part::kWhole, false, {{"k\u00fcnstler", "interpret", "artiste", "artista"}}},
+      {kArtist, Part::kFirstName, false, {{"first", "given"}, {"name"}, {"", "localized"}}},
+      {kArtist, Part::kFirstName, false, {{"vorname", "pr\u00e9nom", "prenom"}}},
+      {kArtist, Part::kLastName, false, {{"last", "family", "sur"}, {"name"}, {"", "localized"}}},
+      {kArtist, Part::kLastName, false, {{"nachname", "apellido", "apellidos"}}},
+      // The year of first release before that of the edition: a collection's year is the album's.
+      {kReleaseYear, Part::kWhole, false, {{"releaseyear"}}},
+      {kReleaseYear,
+       Part::kWhole,
+       true,
+       {{"original", "orig", "first"}, {"", "release"}, {"date", "year"}}},
+      {kReleaseYear, Part::kWhole, true, {{"original", "first"}, {"released"}}},
+      {kReleaseYear, Part::kWhole, true, {{"year"}, {"", "released", "ofrelease"}}},
+      {kReleaseYear,
+       Part::kWhole,
+       true,
+       {{"releasedate", "released", "releasedon", "date", "datereleased", "dateofrelease"}}},
+      {kReleaseYear,
+       Part::kWhole,
+       true,
+       {{"jahr", "erscheinungsjahr", "erscheinungsdatum", "ann\u00e9e", "annee", "datedesortie",
+         "a\u00f1o", "fechadelanzamiento"}}},
+      {kStyle,
+       Part::kWhole,
+       false,
+       {{"style", "styles", "genre", "genres", "stil", "g\u00e9nero", "genero", "estilo"}}},
+      {kFormat, Part::kWhole, false, {{"format"}}},
+      {kFormat, Part::kWhole, false, {{"media"}, {"", "format", "type"}}},
+      {kFormat,
+       Part::kWhole,
+       false,
+       {{"medium", "kind", "carrier", "formato", "soporte", "support", "tontr\u00e4ger"}}},
+      // What the item is worth before what was paid for it.
+      {kValue, Part::kWhole, false, {{"", "current", "estimated", "market"}, {"value", "worth"}}},
+      {kValue, Part::kWhole, false, {{"wert", "aktuellerwert", "valeur", "valor"}}},
+      {kValue, Part::kWhole, false, {{"", "purchase"}, {"price", "cost"}}},
+      {kValue, Part::kWhole, false, {{"price", "amount", "cost"}, {"paid"}}},
+      {kValue,
+       Part::kWhole,
+       false,
+       {{"paid", "amount", "preis", "kaufpreis", "prix", "prixd'achat", "precio",
+         "preciodecompra"}}},
+      {kNoField, Part::kRecord, false, {{"record"}}},
+  };
+  return phrases;
+}
+
+void Expand(const Phrase& phrase, std::size_t slot, const std::string& made, int& rank,
+            std::unordered_map<std::string, KnownName>& names) {
+  if (slot == phrase.slots.size()) {
+    names.emplace(made, KnownName{phrase.field, rank++, phrase.isDate, phrase.part});
+    return;
+  }
+  for (std::string_view word : phrase.slots[slot])
+    Expand(phrase, slot + 1, made + std::string(word), rank, names);
+}
+
+const std::unordered_map<std::string, KnownName>& Names() {
+  static const auto* names = [] {
+    auto* made = new std::unordered_map<std::string, KnownName>;
+    int rank = 0;
+    for (const Phrase& phrase : Phrases()) Expand(phrase, 0, "", rank, *made);
+    made->erase("");
+    return made;
+  }();
+  return *names;
+}
 
 std::string_view Trimmed(std::string_view text) {
   const std::size_t start = text.find_first_not_of(" \t");
@@ -46,11 +102,22 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(start, text.find_last_not_of(" \t") - start + 1);
 }
 
+// A name as the table writes it: without blanks, "_" and "-", its ASCII and Latin-1 capitals
+// ("É" as UTF-8) in lower case.
 std::string Key(std::string_view name) {
   std::string key;
-  for (char ch : name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char ch = name[i];
     if (ch == ' ' || ch == '\t' || ch == '_' || ch == '-') continue;
-    key += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+    if (ch >= 'A' && ch <= 'Z') {
+      key += static_cast<char>(ch - 'A' + 'a');
+    } else if (ch == '\xC3' && i + 1 < name.size()) {
+      const auto next = static_cast<unsigned char>(name[++i]);
+      key += ch;
+      key += static_cast<char>(next >= 0x80 && next <= 0x9E && next != 0x97 ? next + 0x20 : next);
+    } else {
+      key += ch;
+    }
   }
   return key;
 }
@@ -59,35 +126,78 @@ std::string Shown(std::string_view name) {
   return Trimmed(name).empty() ? "(no name)" : std::string(Trimmed(name));
 }
 
+// The column chosen so far for each field and part.
+class Choice {
+ public:
+  struct Chosen {
+    int column = -1;
+    int rank = 0;
+    bool isDate = false;
+  };
+  Chosen& Of(const KnownName& known) {
+    return chosen_[static_cast<std::size_t>(known.field) * kParts +
+                   static_cast<std::size_t>(known.part)];
+  }
+  // The columns chosen, put into `map`.
+  void Fill(ColumnMap& map) {
+    const auto column = [&](int field, Part part) { return Of({field, 0, false, part}).column; };
+    for (int field = 0; field < kFieldCount; ++field)
+      map.columnOf[static_cast<std::size_t>(field)] = column(field, Part::kWhole);
+    map.artist = {column(kArtist, Part::kAlbumArtist), column(kArtist, Part::kWhole),
+                  column(kArtist, Part::kFirstName), column(kArtist, Part::kLastName)};
+    for (int source :
+         {map.artist.lastName, map.artist.firstName, map.artist.artist, map.artist.albumArtist})
+      if (source >= 0) map.columnOf[kArtist] = source;
+    map.yearFromDates = Of({kReleaseYear, 0, false, Part::kWhole}).isDate;
+  }
+
+ private:
+  static constexpr std::size_t kParts = 5;
+  std::array<Chosen, kFieldCount * kParts> chosen_{};
+};
+
 }  // namespace
 
+std::string ColumnMap::Fills(std::size_t column) const {
+  const int field = fieldOf[column];
+  if (field == kNoField) return "";
+  if (field != kArtist) return FieldNames[field];
+  const int at = static_cast<int>(column);
+  if (at == artist.artist && artist.albumArtist >= 0)
+    return "Artist where the album artist is blank";
+  const bool before = artist.albumArtist >= 0 || artist.artist >= 0;
+  const std::string where = before ? ", where the artist is blank" : "";
+  if (at == artist.firstName) return "Artist (its first name" + where + ")";
+  if (at == artist.lastName) return "Artist (its last name" + where + ")";
+  return "Artist";
+}
+
 std::optional<KnownName> KnownColumnName(std::string_view name) {
-  const std::string key = Key(name);
-  for (const Name& entry : kNames)
-    if (entry.key == key) return entry.known;
-  return std::nullopt;
+  const auto found = Names().find(Key(name));
+  if (found == Names().end()) return std::nullopt;
+  return found->second;
 }
 
 ColumnMap MapHeader(const std::vector<std::string>& header) {
   ColumnMap map;
   map.fieldOf.assign(header.size(), kNoField);
+  map.partOf.assign(header.size(), Part::kWhole);
   map.names.reserve(header.size());
-  std::array<int, kFieldCount> rankOf{};
+  Choice choice;
   for (std::size_t column = 0; column < header.size(); ++column) {
     map.names.push_back(Shown(header[column]));
     const std::optional<KnownName> known = KnownColumnName(header[column]);
     if (!known) continue;
-    if (known->isRecord) map.hasRecordColumn = true;
+    if (known->part == Part::kRecord) map.hasRecordColumn = true;
     if (known->field == kNoField) continue;
-    const auto field = static_cast<std::size_t>(known->field);
-    if (map.columnOf[field] >= 0 && rankOf[field] <= known->rank) continue;
-    if (map.columnOf[field] >= 0)
-      map.fieldOf[static_cast<std::size_t>(map.columnOf[field])] = kNoField;
-    map.columnOf[field] = static_cast<int>(column);
+    Choice::Chosen& chosen = choice.Of(*known);
+    if (chosen.column >= 0 && chosen.rank <= known->rank) continue;
+    if (chosen.column >= 0) map.fieldOf[static_cast<std::size_t>(chosen.column)] = kNoField;
+    chosen = {static_cast<int>(column), known->rank, known->isDate};
     map.fieldOf[column] = known->field;
-    rankOf[field] = known->rank;
-    if (known->field == kReleaseYear) map.yearFromDates = known->isDate;
+    map.partOf[column] = known->part;
   }
+  choice.Fill(map);
   for (std::size_t column = 0; column < header.size(); ++column)
     if (map.fieldOf[column] == kNoField) map.ignored.push_back(map.names[column]);
   return map;
@@ -95,12 +205,14 @@ ColumnMap MapHeader(const std::vector<std::string>& header) {
 
 std::optional<ColumnMap> ParseColumnList(std::string_view list, std::string& error) {
   ColumnMap map;
+  Choice choice;
   std::size_t pos = 0;
   while (true) {
     const std::size_t comma = list.find(',', pos);
     const std::string_view entry =
         list.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
     map.fieldOf.push_back(kNoField);
+    map.partOf.push_back(Part::kWhole);
     map.names.push_back(Shown(entry));
     if (!Trimmed(entry).empty()) {
       const std::optional<KnownName> known = KnownColumnName(entry);
@@ -108,23 +220,24 @@ std::optional<ColumnMap> ParseColumnList(std::string_view list, std::string& err
         error = "unknown column name \"" + std::string(Trimmed(entry)) + "\"";
         return std::nullopt;
       }
-      if (known->isRecord) map.hasRecordColumn = true;
+      if (known->part == Part::kRecord) map.hasRecordColumn = true;
       if (known->field == kNoField) {
         map.ignored.emplace_back(Trimmed(entry));
       } else {
-        if (map.HasField(known->field)) {
+        Choice::Chosen& chosen = choice.Of(*known);
+        if (chosen.column >= 0) {
           error = "column \"" + std::string(Trimmed(entry)) + "\" names a field already named";
           return std::nullopt;
         }
+        chosen = {static_cast<int>(map.fieldOf.size() - 1), known->rank, known->isDate};
         map.fieldOf.back() = known->field;
-        map.columnOf[static_cast<std::size_t>(known->field)] =
-            static_cast<int>(map.fieldOf.size() - 1);
-        if (known->field == kReleaseYear) map.yearFromDates = known->isDate;
+        map.partOf.back() = known->part;
       }
     }
     if (comma == std::string_view::npos) break;
     pos = comma + 1;
   }
+  choice.Fill(map);
   if (!map.HasField(kTitle)) {
     error = "the columns name no Title";
     return std::nullopt;

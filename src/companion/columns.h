@@ -13,10 +13,26 @@ namespace songbin::companion {
 
 inline constexpr int kNoField = -1;
 
+// What part of a field a column gives. Artist has several sources, each taking over where the one
+// before is blank on a row: the album artist, the artist, and the artist's name in two columns
+// (first and last, as a rating site exports them), joined with a blank.
+enum class Part { kWhole, kAlbumArtist, kFirstName, kLastName, kRecord };
+
+// The columns a row's Artist is read from, in order; -1 where there is none.
+struct ArtistColumns {
+  int albumArtist = -1;
+  int artist = -1;
+  int firstName = -1;
+  int lastName = -1;
+};
+
 struct ColumnMap {
   std::vector<int> fieldOf;        // per column: the record field (Field), or kNoField
+  std::vector<Part> partOf;        // per column: the part of its field it gives
   std::vector<std::string> names;  // per column, as the header or the list gives it
-  std::array<int, kFieldCount> columnOf{-1, -1, -1, -1, -1, -1};  // per field, or -1
+  // Per field, the column that fills it (for Artist the first of its sources), or -1.
+  std::array<int, kFieldCount> columnOf{-1, -1, -1, -1, -1, -1};
+  ArtistColumns artist;
   // Release Year is filled from a column of dates (Year, Released, Date ...), reduced to their
   // year, not from one named Release Year, which is taken as written.
   bool yearFromDates = false;
@@ -25,25 +41,31 @@ struct ColumnMap {
   std::vector<std::string> ignored;  // the columns that fill no field, by name
 
   bool HasField(int field) const { return columnOf[static_cast<std::size_t>(field)] >= 0; }
+  // What a column fills, for the user: "Artist", "Artist where Album Artist is blank" ...
+  std::string Fills(std::size_t column) const;
 };
 
-// What a column name stands for: its field, and its rank among the names of that field (0 is
+// What a column name stands for: its field and part, and its rank among the names of those (0 is
 // the first choice).
 struct KnownName {
   int field;  // a Field, or kNoField for the Record column of an export
   int rank;
   bool isDate;
-  bool isRecord;
+  Part part = Part::kWhole;
 };
 
-// A column name without regard to case, blanks, "_" and "-": the six captions and the names
-// other tools give them (Title: Album, Release, Name; Artist: Album Artist; Release Year: Year,
-// Released, Date, Original Date, First Release Date; Style: Genre; Format: Media, Media Type,
-// Kind; Value: Price, Cost, Paid), and Record.
+// A column name without regard to case, blanks, "_" and "-": the six captions and the names other
+// tools give them, made of the usual words in English (and the common ones in German, French and
+// Spanish): Title (Album, Album Title, Album Name, Release, Name); Artist (Album Artist before
+// Artist, Artist Name, Artists, Band; First Name and Last Name joined); Release Year as written,
+// or a date column (Original Release Date, Original Year, First Release Date, then Year, Year
+// Released, Release Date, Released, Date); Style (Styles, Genre, Genres); Format (Media Format,
+// Media, Medium, Media Type, Kind, Carrier); Value (Current Value, Estimated Value, Worth, then
+// Price, Purchase Price, Price Paid, Paid, Amount, Cost); and Record.
 std::optional<KnownName> KnownColumnName(std::string_view name);
 
-// The header row's columns. Where several columns name one field, the first choice among their
-// names fills it (albumartist before artist) and the others are ignored.
+// The header row's columns. Where several columns name one field (and part), the first choice
+// among their names fills it (a current value before a purchase price) and the others are ignored.
 ColumnMap MapHeader(const std::vector<std::string>& header);
 
 // A list such as "Title,Artist,Release Year,,,,Style", an empty entry skipping a column. An

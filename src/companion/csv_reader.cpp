@@ -1,16 +1,13 @@
 // CSV rows, read byte by byte in one pass: the cost is linear in the text, however wide a row.
 #include "companion/csv_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 namespace songbin::companion {
 
 namespace {
-
-bool IsBlank(char ch) {
-  return ch == ' ' || ch == '\t';
-}
 
 bool IsLineEnd(char ch) {
   return ch == '\n' || ch == '\r';
@@ -31,8 +28,16 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 
 }  // namespace
 
-CsvRowReader::CsvRowReader(std::string_view text, char delimiter)
-    : text_(WithoutByteOrderMark(text)), delimiter_(delimiter) {}
+CsvRowReader::CsvRowReader(std::string_view text, char delimiter, int firstLine)
+    : text_(WithoutByteOrderMark(text)), delimiter_(delimiter), line_(firstLine) {}
+
+bool CsvRowReader::SkipEmptyRow() {
+  std::size_t at = pos_;
+  while (at < text_.size() && (text_[at] == delimiter_ || IsBlank(text_[at]))) ++at;
+  if (at < text_.size() && !IsLineEnd(text_[at])) return false;
+  pos_ = at;
+  return true;
+}
 
 bool CsvRowReader::SkipLineEnd() {
   if (pos_ >= text_.size() || !IsLineEnd(text_[pos_])) return false;
@@ -72,7 +77,7 @@ void CsvRowReader::ReadQuoted(CsvRow& row, std::string& field) {
 }
 
 bool CsvRowReader::Next(CsvRow& row) {
-  while (SkipLineEnd()) {
+  while (SkipEmptyRow() && SkipLineEnd()) {
   }
   if (pos_ >= text_.size()) return false;
   row.line = line_;
@@ -82,18 +87,15 @@ bool CsvRowReader::Next(CsvRow& row) {
     if (count == row.fields.size()) row.fields.emplace_back();
     std::string& field = row.fields[count++];
     field.clear();
-    std::size_t start = pos_;
     while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
     if (pos_ < text_.size() && text_[pos_] == '"') {
       ++pos_;
       ReadQuoted(row, field);
       while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
-      start = pos_;
       if (pos_ < text_.size() && text_[pos_] != delimiter_ && !IsLineEnd(text_[pos_]))
         row.textAfterQuote = true;
-    } else {
-      pos_ = start;
     }
+    const std::size_t start = pos_;
     while (pos_ < text_.size() && text_[pos_] != delimiter_ && !IsLineEnd(text_[pos_])) {
       if (text_[pos_] == '"' && !row.textAfterQuote) row.quoteTaken = true;
       ++pos_;
@@ -116,6 +118,32 @@ std::vector<CsvRow> ReadCsvRows(std::string_view text, char delimiter) {
   CsvRow row;
   while (reader.Next(row)) rows.push_back(row);
   return rows;
+}
+
+std::string_view AfterLines(std::string_view text, int lines, int& line) {
+  text = WithoutByteOrderMark(text);
+  line = 1;
+  std::size_t at = 0;
+  while (line <= lines && at < text.size()) {
+    at = std::min(Find(text, '\n', at, text.size()), Find(text, '\r', at, text.size()));
+    if (at == text.size()) break;
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+    ++at;
+    ++line;
+  }
+  return line <= lines ? std::string_view() : text.substr(at);
+}
+
+std::optional<char> SeparatorLine(std::string_view text, std::string_view& rest) {
+  text = WithoutByteOrderMark(text);
+  std::string_view first = text.substr(0, std::min(text.find('\n'), text.find('\r')));
+  if (first.size() >= 2 && first.front() == '"' && first.back() == '"')
+    first = first.substr(1, first.size() - 2);
+  if (first.size() != 5 || (first.substr(0, 4) != "sep=" && first.substr(0, 4) != "SEP="))
+    return std::nullopt;
+  int line = 0;
+  rest = AfterLines(text, 1, line);
+  return first[4];
 }
 
 char DetectDelimiter(std::string_view text) {

@@ -32,28 +32,84 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// Currency signs and codes, longest first where one begins another.
-constexpr std::string_view kCurrencies[] = {
-    "US$", "C$",  "A$",  "$",   "\u00a3", "\u20ac", "\u00a5", "USD", "EUR", "GBP",
-    "JPY", "CAD", "AUD", "CHF", "NZD",    "SEK",    "NOK",    "DKK", "kr",  "Fr."};
+struct Currency {
+  std::string_view sign;  // as written, before or after the amount
+  std::string_view name;  // as the summary names it
+};
+
+// Currency signs and codes; where one ends another ("S$" and "US$", "$" and all), the longer
+// first.
+constexpr Currency kCurrencies[] = {{"US$", "$"},
+                                    {"AU$", "A$"},
+                                    {"NZ$", "NZ$"},
+                                    {"HK$", "HK$"},
+                                    {"MX$", "MX$"},
+                                    {"C$", "C$"},
+                                    {"A$", "A$"},
+                                    {"R$", "R$"},
+                                    {"S$", "S$"},
+                                    {"$", "$"},
+                                    {"\u00a3", "\u00a3"},
+                                    {"\u20ac", "\u20ac"},
+                                    {"\u00a5", "\u00a5"},
+                                    {"\u20b9", "\u20b9"},
+                                    {"\u20bd", "\u20bd"},
+                                    {"\u20a9", "\u20a9"},
+                                    {"\u20ba", "\u20ba"},
+                                    {"\u20aa", "\u20aa"},
+                                    {"z\u0142", "z\u0142"},
+                                    {"K\u010d", "K\u010d"},
+                                    {"USD", "$"},
+                                    {"EUR", "\u20ac"},
+                                    {"GBP", "\u00a3"},
+                                    {"JPY", "\u00a5"},
+                                    {"CAD", "C$"},
+                                    {"AUD", "A$"},
+                                    {"NZD", "NZ$"},
+                                    {"HKD", "HK$"},
+                                    {"MXN", "MX$"},
+                                    {"SGD", "S$"},
+                                    {"BRL", "R$"},
+                                    {"INR", "\u20b9"},
+                                    {"RUB", "\u20bd"},
+                                    {"KRW", "\u20a9"},
+                                    {"TRY", "\u20ba"},
+                                    {"ILS", "\u20aa"},
+                                    {"PLN", "z\u0142"},
+                                    {"CZK", "K\u010d"},
+                                    {"CHF", "CHF"},
+                                    {"Fr.", "CHF"},
+                                    {"CNY", "CNY"},
+                                    {"ZAR", "ZAR"},
+                                    {"HUF", "Ft"},
+                                    {"Ft", "Ft"},
+                                    {"SEK", "SEK"},
+                                    {"NOK", "NOK"},
+                                    {"DKK", "DKK"},
+                                    {"kr.", "kr"},
+                                    {"kr", "kr"},
+                                    {"Rs.", "Rs"},
+                                    {"Rs", "Rs"}};
 
 bool StartsWithFolded(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == Lower(prefix);
 }
 
-bool DropCurrency(std::string_view& text) {
-  for (std::string_view sign : kCurrencies) {
+// The currency `text` begins or ends with, dropped from it; nothing when there is none.
+std::optional<std::string_view> DropCurrency(std::string_view& text) {
+  for (const Currency& currency : kCurrencies) {
+    const std::string_view sign = currency.sign;
     if (StartsWithFolded(text, sign)) {
       text = Trimmed(text.substr(sign.size()));
-      return true;
+      return currency.name;
     }
     if (text.size() >= sign.size() &&
         Lower(text.substr(text.size() - sign.size())) == Lower(sign)) {
       text = Trimmed(text.substr(0, text.size() - sign.size()));
-      return true;
+      return currency.name;
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 bool DropSign(std::string_view& text, std::string& sign) {
@@ -110,8 +166,9 @@ std::optional<std::string> Amount(std::string_view digits, bool decimalComma) {
   } else if (lastComma != std::string_view::npos || lastPoint != std::string_view::npos) {
     const char mark = lastComma != std::string_view::npos ? ',' : '.';
     const std::vector<std::string> groups = Split(digits, mark);
+    // A mark between groups of three is the one the file does not write its decimals with.
     const bool asThousands =
-        GroupsOfThree(groups) && (groups.size() > 2 || (mark == ',' ? !decimalComma : false));
+        GroupsOfThree(groups) && (groups.size() > 2 || (mark == ',') != decimalComma);
     if (asThousands) {
       whole = Joined(groups);
     } else if (groups.size() == 2) {
@@ -212,6 +269,14 @@ bool IsYearLastDate(std::string_view text) {
   return parts.size() == 2 && IsMonthOrDay(parts[0], 31) && IsMonthOrDay(parts[1], 31);
 }
 
+// 09/1969, 9.1969, 09-1969: a month and the year.
+bool IsMonthAndYear(std::string_view text) {
+  if (text.size() < 6 || text.size() > 7 || !AllDigits(text.substr(text.size() - 4))) return false;
+  const char mark = text[text.size() - 5];
+  return (mark == '/' || mark == '.' || mark == '-') &&
+         IsMonthOrDay(text.substr(0, text.size() - 5), 12);
+}
+
 // Oct 1977, October 28, 1977, 28 Oct 1977, 28-Oct-1977: the year the one word of four digits.
 std::optional<std::string> YearOfWordedDate(std::string_view text) {
   std::vector<std::string> words(1);
@@ -270,16 +335,23 @@ bool IsPlainNumber(std::string_view text) {
   return digit || !started;
 }
 
-std::optional<std::string> MoneyAsNumber(std::string_view text, bool decimalComma) {
-  if (IsPlainNumber(text)) return std::string(text);
+std::optional<Money> ReadMoney(std::string_view text, bool decimalComma) {
+  if (IsPlainNumber(text) && !(decimalComma && text.find('.') != std::string_view::npos))
+    return Money{std::string(text), ""};
   std::string_view rest = Trimmed(text);
   std::string sign;
   DropSign(rest, sign);
-  const bool currency = DropCurrency(rest);
+  const std::optional<std::string_view> currency = DropCurrency(rest);
   if (currency && sign.empty()) DropSign(rest, sign);
   const std::optional<std::string> amount = Amount(WithoutGroupBlanks(rest), decimalComma);
   if (!amount) return std::nullopt;
-  return sign + *amount;
+  return Money{sign + *amount, std::string(currency.value_or(""))};
+}
+
+bool IsNoValue(std::string_view text) {
+  const std::string word = Lower(Trimmed(text));
+  return word == "-" || word == "\u2013" || word == "\u2014" || word == "?" || word == "n/a" ||
+         word == "none";
 }
 
 std::optional<std::string> YearOfDate(std::string_view text) {
@@ -291,9 +363,36 @@ std::optional<std::string> YearOfDate(std::string_view text) {
       IsMonthOrDay(date.substr(6, 2), 31))
     return YearOrBlank(date.substr(0, 4));
   if (IsYearFirstDate(date)) return YearOrBlank(date.substr(0, 4));
-  if (IsYearLastDate(date)) return YearOrBlank(date.substr(date.size() - 4));
+  if (IsYearLastDate(date) || IsMonthAndYear(date))
+    return YearOrBlank(date.substr(date.size() - 4));
   if (const std::optional<std::string> year = YearOfWordedDate(date)) return YearOrBlank(*year);
   return std::nullopt;
+}
+
+std::optional<std::string> YearOfUncertainDate(std::string_view text) {
+  std::string_view date = Trimmed(text);
+  bool marked = false;
+  if (date.size() > 2 && ((date.front() == '[' && date.back() == ']') ||
+                          (date.front() == '(' && date.back() == ')'))) {
+    date = Trimmed(date.substr(1, date.size() - 2));
+    marked = true;
+  }
+  if (!date.empty() && date.back() == '?') {
+    date = Trimmed(date.substr(0, date.size() - 1));
+    marked = true;
+  }
+  for (std::string_view about : {"circa", "ca.", "ca", "c.", "c", "~", "approx."}) {
+    if (StartsWithFolded(date, about) && date.size() > about.size() &&
+        (IsDigit(date[about.size()]) || date[about.size()] == ' ')) {
+      date = Trimmed(date.substr(about.size()));
+      marked = true;
+      break;
+    }
+  }
+  if (!marked) return std::nullopt;
+  const std::optional<std::string> year = YearOfDate(date);
+  if (!year || year->empty()) return std::nullopt;
+  return year;
 }
 
 std::optional<std::string> WithoutArtistNumber(std::string_view text) {

@@ -68,6 +68,7 @@ class Import {
   Origin At(int line) const { return {options_.csvPath, line}; }
   bool Header(const CsvRow& header);
   std::string NoTitleHint(const CsvRow& header) const;
+  int HeaderBelow(const CsvRow& header) const;
   void UseColumns(ColumnMap map, std::size_t width, bool fromHeader);
   void ShowMapping(const ColumnMap& map) const;
 
@@ -76,6 +77,8 @@ class Import {
   BatchReport& report_;
   std::optional<RowConverter> converter_;
   char delimiter_ = ',';
+  std::string_view rows_;  // the text after the lines left out, from line firstLine_
+  int firstLine_ = 1;
   std::string readAs_;
 };
 
@@ -104,7 +107,7 @@ void Import::ShowMapping(const ColumnMap& map) const {
       continue;
     }
     report_.Say("  " + std::to_string(column + 1) + " " + Quoted(map.names[column]) + ": " +
-                (field == kNoField ? std::string("ignored") : "fills " + FieldNames[field]));
+                (field == kNoField ? std::string("ignored") : "fills " + map.Fills(column)));
   }
   if (hidden > 0)
     report_.Say("  and " + Counted(static_cast<long long>(hidden), "column", "columns") +
@@ -113,9 +116,11 @@ void Import::ShowMapping(const ColumnMap& map) const {
 
 void Import::UseColumns(ColumnMap map, std::size_t width, bool fromHeader) {
   if (!map.ignored.empty()) report_.Tell("columns ignored: " + ListOf(map.ignored));
-  if (!map.HasField(kArtist))
-    report_.Tell("warning: no column of " + options_.csvPath +
-                 " fills Artist: every Artist is left blank");
+  for (int field : {kArtist, kReleaseYear, kValue})
+    if (!map.HasField(field))
+      report_.Tell("warning: no column of " + options_.csvPath + " gives " +
+                   (field == kArtist ? "an " : "a ") + FieldNames[field] + ": " +
+                   FieldNames[field] + " is blank in every record");
   if (options_.dryRun && options_.verbosity != Verbosity::kQuiet) ShowMapping(map);
   ConvertRules rules;
   rules.width = fromHeader ? width : 0;
@@ -124,8 +129,27 @@ void Import::UseColumns(ColumnMap map, std::size_t width, bool fromHeader) {
   converter_.emplace(std::move(map), rules);
 }
 
+// The line of the first few after `header` that would be a header with a Title (a title line
+// stands above it), or 0.
+int Import::HeaderBelow(const CsvRow& header) const {
+  constexpr int kLinesLooked = 5;
+  for (int line = header.line + 1; line <= header.line + kLinesLooked; ++line) {
+    int at = 0;
+    const std::string_view below = AfterLines(rows_, line - firstLine_, at);
+    if (below.empty()) break;
+    CsvRowReader reader(below,
+                        options_.delimiter != 0 ? options_.delimiter : DetectDelimiter(below));
+    CsvRow row;
+    if (reader.Next(row) && row.line == 1 && MapHeader(row.fields).HasField(kTitle)) return line;
+  }
+  return 0;
+}
+
 // What a header without a Title looks like, so that the user sees why.
 std::string Import::NoTitleHint(const CsvRow& header) const {
+  if (const int line = HeaderBelow(header))
+    return "the header row names no Title column, but line " + std::to_string(line) +
+           " would: --skip " + std::to_string(line - 1) + " leaves out the lines above it";
   if (header.fields.size() == 1) {
     for (char other : {',', ';', '\t', '|'}) {
       if (other != delimiter_ && header.fields[0].find(other) != std::string::npos) {
@@ -180,14 +204,23 @@ int Import::Run() {
   if (text.guessed)
     report_.Tell(options_.csvPath + ": read as " + text.readAs +
                  " (it is not UTF-8; --encoding names another)");
-  delimiter_ = options_.delimiter != 0 ? options_.delimiter : DetectDelimiter(text.utf8);
+  // --skip leaves out lines, as the messages number them; a "sep=" line after them names the
+  // separator, else it is found from the lines that follow.
+  rows_ = AfterLines(text.utf8, options_.skipRows, firstLine_);
+  std::string_view afterSeparatorLine;
+  const std::optional<char> named = SeparatorLine(rows_, afterSeparatorLine);
+  if (named) {
+    rows_ = afterSeparatorLine;
+    ++firstLine_;
+  }
+  delimiter_ = options_.delimiter != 0 ? options_.delimiter
+               : named                 ? *named
+                                       : DetectDelimiter(rows_);
   batch_.Open(LinesIn(text.utf8));
   const bool headerRow = !options_.columns || options_.header;
   if (options_.columns && !headerRow) UseColumns(*options_.columns, 0, false);
-  CsvRowReader reader(text.utf8, delimiter_);
+  CsvRowReader reader(rows_, delimiter_, firstLine_);
   CsvRow row;
-  for (int skipped = 0; skipped < options_.skipRows && reader.Next(row); ++skipped) {
-  }
   while (reader.Next(row)) {
     if (!converter_) {
       if (!Header(row)) return 1;

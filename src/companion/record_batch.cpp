@@ -102,6 +102,9 @@ void RecordBatch::Store(const Origin& origin, const BatchRecord& made) {
       ++tally_.added;
       tally_.fieldsCut += made.fieldsCut;
       tally_.transliterated += made.transliterated;
+      if (!made.currency.empty() &&
+          std::find(currencies_.begin(), currencies_.end(), made.currency) == currencies_.end())
+        currencies_.push_back(made.currency);
       if (preview_.size() < kRecordsShown)
         preview_.push_back("record " + std::to_string(slot) + " (" + origin.Place() +
                            "): " + Described(made.record));
@@ -142,6 +145,12 @@ int RecordBatch::Summary(bool written) {
       report_.Say(Counted(tally_.repeated, noun.one + " repeats", noun.many + " repeat") +
                   " an earlier " + noun.one +
                   " (same Title, Artist and Release Year); --skip-existing leaves them out");
+  }
+  if (currencies_.size() > 1 && !refused) {
+    std::string named;
+    for (std::size_t i = 0; i < currencies_.size(); ++i)
+      named += (i == 0 ? "" : i + 1 == currencies_.size() ? " and " : ", ") + currencies_[i];
+    report_.Tell("Values are in " + named + ": the total mixes currencies");
   }
   std::string line = data + ": " + Counted(tally_.read, noun.one, noun.many) + " read, " +
                      Counted(refused ? 0 : tally_.added, "record", "records") + " added, " +

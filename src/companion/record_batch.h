@@ -44,6 +44,7 @@ struct BatchRecord {
   std::vector<std::string> faults;  // empty for a record fit to store
   int fieldsCut = 0;
   int transliterated = 0;
+  std::string currency;  // of its Value, as the summary names it; empty when it names none
 };
 
 struct BatchOptions {
@@ -116,6 +117,7 @@ class RecordBatch {
   SameItems met_;
   std::vector<Origin> origins_;  // of each record offered, by the number SameItems keeps
   std::vector<std::string> preview_;
+  std::vector<std::string> currencies_;  // of the records stored, each once, in the order met
 };
 
 }  // namespace songbin::companion

@@ -10,6 +10,12 @@ namespace {
 
 constexpr std::size_t kValueLength = 7;
 
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
 // "Artist: "—" became "-", "Кино" became "Kino" (2 times)", then those without a likeness
 // together: "Title: 2 characters became "?" ("😀✓")".
 std::string ReplacementNote(int field, const Converted& converted) {
@@ -74,38 +80,51 @@ std::string FirstBadByte(std::string_view text) {
 RowConverter::RowConverter(ColumnMap columns, ConvertRules rules)
     : columns_(std::move(columns)), rules_(rules) {}
 
-void RowConverter::Store(RowRecord& out, int field, const std::string& given) {
-  std::string_view text = given;
-  std::string changed;  // the text as a rule made it
-  if (!rules_.asWritten) {
-    if (field == kReleaseYear && columns_.yearFromDates) {
-      if (auto year = YearOfDate(given); year && *year != given) {
-        out.changes.push_back(
-            {"Release Year: date reduced to its year", Became(field, text, *year)});
-        changed = std::move(*year);
-        text = changed;
-      }
-    } else if (field == kArtist) {
-      if (auto name = WithoutArtistNumber(given)) {
-        out.changes.push_back(
-            {"Artist: number in parentheses dropped", Became(field, text, *name)});
-        changed = std::move(*name);
-        text = changed;
-      }
-    } else if (field == kValue) {
-      auto number = MoneyAsNumber(given, rules_.decimalComma);
-      if (!number) {
-        out.faults.push_back("Value is not a number (" + Quoted(text) + ")");
-        return;
-      }
-      if (*number != given) {
-        out.changes.push_back(
-            {"Value: money amount made a plain number", Became(field, text, *number)});
-        changed = std::move(*number);
-        text = changed;
-      }
+// The rules for what other tools write, on one field: the text they made of it in `changed`, and
+// true; false when the field makes the row unfit. `changed` is left alone where no rule applies.
+bool RowConverter::Ruled(RowRecord& out, int field, const std::string& given,
+                         std::optional<std::string>& changed) {
+  const auto change = [&](const char* kind, std::string to) {
+    out.changes.push_back({kind, Became(field, given, to)});
+    changed = std::move(to);
+  };
+  if (field == kReleaseYear && columns_.yearFromDates) {
+    if (auto year = YearOfDate(given)) {
+      if (*year != given) change("Release Year: date reduced to its year", std::move(*year));
+    } else if (auto uncertain = YearOfUncertainDate(given)) {
+      change("Release Year: uncertain date given as its year", std::move(*uncertain));
+    } else {
+      out.changes.push_back({"Release Year: not one year, kept as written",
+                             FieldNames[field] + ": " + Quoted(given) + " kept as written"});
     }
+  } else if (field == kArtist) {
+    if (auto name = WithoutArtistNumber(given))
+      change("Artist: number in parentheses dropped", std::move(*name));
+  } else if (field == kValue) {
+    if (IsNoValue(given)) {
+      change("Value: a mark for no value taken as blank", "");
+      return true;
+    }
+    auto money = ReadMoney(given, rules_.decimalComma);
+    if (!money) {
+      const std::string_view text = Trimmed(given);
+      const bool negative = text.size() > 2 && text.front() == '(' && text.back() == ')' &&
+                            ReadMoney(text.substr(1, text.size() - 2), rules_.decimalComma);
+      out.faults.push_back("Value is not a number (" + Quoted(given) + ")" +
+                           (negative ? ": an amount in parentheses reads as a negative one" : "") +
+                           "; --skip-bad imports the other rows");
+      return false;
+    }
+    out.currency = std::move(money->currency);
+    if (money->number != given) change("Value: money amount made a plain number", money->number);
   }
+  return true;
+}
+
+void RowConverter::Store(RowRecord& out, int field, const std::string& given) {
+  std::optional<std::string> changed;  // the text as a rule made it
+  if (!rules_.asWritten && !Trimmed(given).empty() && !Ruled(out, field, given, changed)) return;
+  const std::string_view text = changed ? std::string_view(*changed) : std::string_view(given);
   Converted& converted = converted_;
   toCp437_(text, converted);
   if (!converted.validUtf8) {
@@ -152,6 +171,22 @@ void RowConverter::CheckTitle(RowRecord& out) {
     out.faults.push_back(kMarked);
 }
 
+// The first of the row's artist columns that is not blank: the album artist, the artist, or the
+// first and last names joined.
+std::string RowConverter::ArtistOf(const CsvRow& row) const {
+  const auto field = [&row](int column) {
+    return column >= 0 && static_cast<std::size_t>(column) < row.fields.size()
+               ? std::string_view(row.fields[static_cast<std::size_t>(column)])
+               : std::string_view();
+  };
+  const ArtistColumns& artist = columns_.artist;
+  for (int column : {artist.albumArtist, artist.artist})
+    if (!Trimmed(field(column)).empty()) return std::string(field(column));
+  const std::string_view first = Trimmed(field(artist.firstName));
+  const std::string_view last = Trimmed(field(artist.lastName));
+  return std::string(first) + (first.empty() || last.empty() ? "" : " ") + std::string(last);
+}
+
 RowRecord RowConverter::Convert(const CsvRow& row) {
   RowRecord out;
   out.record.Clear();
@@ -177,9 +212,12 @@ RowRecord RowConverter::Convert(const CsvRow& row) {
   bool faultyText = false;
   for (int field = 0; field < kFieldCount; ++field) {
     const int column = columns_.columnOf[static_cast<std::size_t>(field)];
-    if (column < 0 || static_cast<std::size_t>(column) >= row.fields.size()) continue;
+    if (column < 0) continue;
     const std::size_t faults = out.faults.size();
-    Store(out, field, row.fields[static_cast<std::size_t>(column)]);
+    if (field == kArtist)
+      Store(out, field, ArtistOf(row));
+    else if (static_cast<std::size_t>(column) < row.fields.size())
+      Store(out, field, row.fields[static_cast<std::size_t>(column)]);
     faultyText = faultyText || out.faults.size() > faults;
   }
   // A field that could not be read says so; its Title is not also called empty.

@@ -1,6 +1,7 @@
 #pragma once
 // One CSV row as a record: each field converted to code page 437 and cut to 60 characters, as
 // the entry form stores it, with what changed and what makes the row unfit to store.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,11 @@ class RowConverter {
   const ColumnMap& Columns() const { return columns_; }
 
  private:
+  bool Ruled(RowRecord& out, int field, const std::string& given,
+             std::optional<std::string>& changed);
   void Store(RowRecord& out, int field, const std::string& text);
   void CheckTitle(RowRecord& out);
+  std::string ArtistOf(const CsvRow& row) const;
 
   ColumnMap columns_;
   ConvertRules rules_;

@@ -27,7 +27,9 @@ std::string FieldToUtf8(std::string_view bytes, bool readShort) {
 }
 
 void AppendCsvField(std::string& csv, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  // Blanks at the start are kept only inside quotes: a reader drops them after a separator.
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos &&
+      (text.empty() || text.front() != ' ')) {
     csv += text;
     return;
   }

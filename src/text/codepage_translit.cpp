@@ -101,9 +101,9 @@ struct ToCp437::Engines {
     if (!latin) {
       UErrorCode status = U_ZERO_ERROR;
       UParseError where;
-      latin.reset(icu::Transliterator::createFromRules(
-          "songbin-latin", icu::UnicodeString::fromUTF8(kLatinRules), UTRANS_FORWARD, where,
-          status));
+      latin.reset(icu::Transliterator::createFromRules("songbin-latin",
+                                                       icu::UnicodeString::fromUTF8(kLatinRules),
+                                                       UTRANS_FORWARD, where, status));
       if (U_FAILURE(status) || !latin)
         throw std::runtime_error(std::string("ICU cannot make the romanisation: ") +
                                  u_errorName(status));
@@ -126,8 +126,7 @@ struct ToCp437::Engines {
     ::iconv(iconv, nullptr, nullptr, nullptr, nullptr);
     const std::size_t done = ::iconv(iconv, &inPtr, &inLeft, &outPtr, &outLeft);
     if (previous != static_cast<locale_t>(0)) uselocale(previous);
-    return done == static_cast<std::size_t>(-1) ? std::string("?")
-                                                : std::string(out, outPtr - out);
+    return done == static_cast<std::size_t>(-1) ? std::string("?") : std::string(out, outPtr - out);
   }
 
   // `text` in NFC, into `out`; false when it already is (most text), `out` then untouched. Bytes

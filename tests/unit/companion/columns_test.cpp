@@ -34,7 +34,36 @@ TEST(Columns, NamesOfOtherToolsFillTheSixFieldsWithoutRegardToCaseBlanksOrDashes
       {"Cost", kValue},
       {"Paid", kValue},
       {"Record", kNoField},
+      // The names other tools write, of the usual words, in English, German, French, Spanish.
+      {"Album Title", kTitle},
+      {"Album Name", kTitle},
+      {"T\u00cdTULO", kTitle},
+      {"Artist Name", kArtist},
+      {"Artists", kArtist},
+      {"K\u00fcnstler", kArtist},
+      {"Release Date", kReleaseYear},
+      {"Release_Date", kReleaseYear},
+      {"Original Release Date", kReleaseYear},
+      {"Year Released", kReleaseYear},
+      {"Original Year", kReleaseYear},
+      {"Erscheinungsjahr", kReleaseYear},
+      {"Ann\u00e9e", kReleaseYear},
+      {"Styles", kStyle},
+      {"G\u00e9nero", kStyle},
+      {"Media Format", kFormat},
+      {"Support", kFormat},
+      {"Current Value", kValue},
+      {"Purchase Price", kValue},
+      {"Price Paid", kValue},
+      {"Amount", kValue},
+      {"Wert", kValue},
+      {"Prix", kValue},
+      {"First Name", kArtist},
+      {"Last Name localized", kArtist},
       {"Label", std::nullopt},
+      {"Purchase Date", std::nullopt},
+      {"Date Added", std::nullopt},
+      {"Track Number", std::nullopt},
       {"Date Added", std::nullopt},
       {"release_id", std::nullopt},
       {"", std::nullopt},
@@ -55,11 +84,49 @@ TEST(Columns, ACatalogueExportMapsAndTheFirstChoiceOfNamesWins) {
   EXPECT_TRUE(map.yearFromDates);
   EXPECT_EQ(map.ignored, (std::vector<std::string>{"Catalog#", "Label", "Rating", "release_id",
                                                    "CollectionFolder", "Date Added", "Genre"}));
-  // Album Artist before artist wherever it stands; Album before Name; Release Year as written.
+  // Album Artist before artist wherever it stands, the artist where it is blank; Album before
+  // Name; Release Year as written.
   const ColumnMap library = MapHeader({"Name", "artist", "Album", "Album Artist", "Release Year"});
-  EXPECT_EQ(library.fieldOf, (std::vector<int>{kNoField, kNoField, kTitle, kArtist, kReleaseYear}));
+  EXPECT_EQ(library.fieldOf, (std::vector<int>{kNoField, kArtist, kTitle, kArtist, kReleaseYear}));
+  EXPECT_EQ(library.artist.albumArtist, 3);
+  EXPECT_EQ(library.artist.artist, 1);
+  EXPECT_EQ(library.columnOf[kArtist], 3);
+  EXPECT_EQ(library.Fills(1), "Artist where the album artist is blank");
   EXPECT_FALSE(library.yearFromDates);
   EXPECT_TRUE(MapHeader({"Record", "Title"}).hasRecordColumn);
+}
+
+// Each field's names rank: the album's year before the edition's, what an item is worth before
+// what was paid, the whole artist before its names in parts, and a localized twin after its name.
+TEST(Columns, OfTwoNamesForAFieldTheFirstChoiceFillsItAndTheOtherIsIgnored) {
+  const struct {
+    std::vector<std::string> header;
+    int field;
+    std::string chosen;
+  } cases[] = {
+      {{"Title", "Release Date", "Original Release Date"}, kReleaseYear, "Original Release Date"},
+      {{"Title", "Year", "Original Year"}, kReleaseYear, "Original Year"},
+      {{"Title", "Purchase Price", "Current Value"}, kValue, "Current Value"},
+      {{"Title", "Price Paid", "Value"}, kValue, "Value"},
+      {{"Title", "Amount", "Price"}, kValue, "Price"},
+      {{"Album Title", "Title"}, kTitle, "Title"},
+  };
+  for (const auto& c : cases) {
+    const ColumnMap map = MapHeader(c.header);
+    ASSERT_TRUE(map.HasField(c.field)) << c.chosen;
+    EXPECT_EQ(map.names[static_cast<std::size_t>(map.columnOf[c.field])], c.chosen);
+    EXPECT_EQ(map.ignored.size(), 1u) << c.chosen;
+  }
+  // A rating site's artist in two columns, with their localized twins ignored.
+  const ColumnMap rated =
+      MapHeader({"RYM Album", " First Name", "Last Name", "First Name localized",
+                 " Last Name localized", "Title", "Release_Date", "Purchase Date"});
+  EXPECT_EQ(rated.artist.firstName, 1);
+  EXPECT_EQ(rated.artist.lastName, 2);
+  EXPECT_EQ(rated.columnOf[kArtist], 1);
+  EXPECT_TRUE(rated.yearFromDates);
+  EXPECT_EQ(rated.ignored, (std::vector<std::string>{"RYM Album", "First Name localized",
+                                                     "Last Name localized", "Purchase Date"}));
 }
 
 // A header of a million columns maps in one pass.

@@ -59,7 +59,7 @@ TEST(FixtureImport, EachKindOfExportImportsIntoTheRecordsAUserExpects) {
         {"Pulp Fiction: Music From The Motion Picture", "Various Artists", "1994", "Soundtrack",
          "CD", ""},
         {"Lemonade", "Beyonc\x82", "2016", "R&B", "Digital Media", ""}},
-       {"columns ignored: artist, label, mb_albumid", ": 4 rows read, 4 records added"}},
+       {"columns ignored: label, mb_albumid", ": 4 rows read, 4 records added"}},
       {"tagdb_releases.csv",
        false,
        {{"Rumours", "Fleetwood Mac", "1977", "", "", ""},
@@ -91,7 +91,7 @@ TEST(FixtureImport, EachKindOfExportImportsIntoTheRecordsAUserExpects) {
        {{"Kind of Blue", "Miles Davis", "1959", "Jazz", "MPEG audio file", ""},
         {"Homogenic", "Bj\x94rk", "1997", "Electronic", "AAC audio file", ""},
         {"Takk...", "Sigur R\xA2s", "2005", "Post-rock", "AAC audio file", ""}},
-       {"columns ignored: Name, Artist, Date Added, Comments",
+       {"columns ignored: Name, Date Added, Comments",
         ":3: \"Kind of Blue\" by \"Miles Davis\" repeats line 2",
         ": 4 rows read, 3 records added, 0 slots reused, 0 fields cut, 0 characters "
         "transliterated, 0 rows skipped, 1 row already there left out"}},

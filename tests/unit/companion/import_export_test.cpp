@@ -127,7 +127,11 @@ TEST_F(CsvCommand, ABadRowChangesNothingAndNamesItsLine) {
       {"\u25A0 Mine,A,,,,", "Title begins with \"\u25A0\""},
       {"  \u25A0 Mine,A,,,,", "Title begins with \"\u25A0\""},  // after blanks too
       {"Caf\xC3\xA9 \xE9,A,,,,", "Title is not UTF-8 text (byte 0xE9;"},
-      {"Thing,A,,,,n/a", "Value is not a number (\"n/a\")"},
+      {"Thing,A,,,,about 10",
+       "Value is not a number (\"about 10\"); --skip-bad imports the other rows"},
+      {"Thing,A,,,,(12.50)",
+       "Value is not a number (\"(12.50)\"): an amount in parentheses reads as a "
+       "negative one"},
       {"Thing,A,,,,1,,", "8 fields, more than the header's 6"},
       {"\"Thing,A,,,,\nmore", "a quote opened in this row is never closed"},
   };
@@ -181,7 +185,7 @@ TEST_F(CsvCommand, ExportWritesRecordsInOrderQuotedOnlyWhereNeeded) {
                           RecordBytes("Short"));
   EXPECT_EQ(Export(),
             "Record,Title,Artist,Release Year,Style,Format,Value\n"
-            "1,  Kind of Blue,Miles Davis,1959,Jazz,LP,7\n"
+            "1,\"  Kind of Blue\",Miles Davis,1959,Jazz,LP,7\n"
             "3,\"Say \"\"Hi\"\", Bye\",\u00e1\u00e9,,,,\"1,200\"\n"
             "4,Short,,,,,\n");
   std::ostringstream out;
@@ -388,7 +392,7 @@ TEST_F(CsvCommand, RowsAlreadyInTheFileAreNamedAndLeftOutOnRequest) {
                        "\"Year\": fills Release Year\n"),
             std::string::npos)
       << Err();
-  EXPECT_NE(Err().find("  record 2 (line 2): Title \" kind of blue\", Artist \"MILES DAVIS\", "
+  EXPECT_NE(Err().find("  record 2 (line 2): Title \"kind of blue\", Artist \"MILES DAVIS\", "
                        "Release Year \"1959\", Style \"\", Format \"\", Value \"\""),
             std::string::npos)
       << Err();

@@ -27,18 +27,21 @@ TEST(ToCp437, KeepsWhatCodePage437HoldsAndTransliteratesTheRest) {
       {"q\u0301", "q", {{"\u0301", ""}}},         // an accent no letter takes is dropped
       {"e\u0323\u0302", "e", {{"\u1ec7", "e"}}},  // two marks: ệ
       {"e\u0302\u0323", "e", {{"\u1ec7", "e"}}},  // the same marks in the other order
-      {"\u212b", "\x8F", {}},                       // the Angstrom sign is Å
+      {"\u212b", "\x8F", {}},                     // the Angstrom sign is Å
       // Every script in Latin letters, a word at a time.
       {"\u041a\u0438\u043d\u043e", "Kino", {{"\u041a\u0438\u043d\u043e", "Kino"}}},
-      {"\u0413\u0440\u0443\u043f\u043f\u0430 \u043a\u0440\u043e\u0432\u0438", "Gruppa krovi",
+      {"\u0413\u0440\u0443\u043f\u043f\u0430 \u043a\u0440\u043e\u0432\u0438",
+       "Gruppa krovi",
        {{"\u0413\u0440\u0443\u043f\u043f\u0430", "Gruppa"},
         {"\u043a\u0440\u043e\u0432\u0438", "krovi"}}},
       {"\u0426\u043e\u0439", "Tsoy", {{"\u0426\u043e\u0439", "Tsoy"}}},
-      {"\u041c\u0443\u043c\u0438\u0439 \u0422\u0440\u043e\u043b\u043b\u044c", "Mumiy Troll",
+      {"\u041c\u0443\u043c\u0438\u0439 \u0422\u0440\u043e\u043b\u043b\u044c",
+       "Mumiy Troll",
        {{"\u041c\u0443\u043c\u0438\u0439", "Mumiy"},
         {"\u0422\u0440\u043e\u043b\u043b\u044c", "Troll"}}},
       // A Greek word is romanised whole, its letters that code page 437 holds as symbols too.
-      {"\u03a3\u03c9\u03ba\u03c1\u03ac\u03c4\u03b7\u03c2", "Sokratis",
+      {"\u03a3\u03c9\u03ba\u03c1\u03ac\u03c4\u03b7\u03c2",
+       "Sokratis",
        {{"\u03a3\u03c9\u03ba\u03c1\u03ac\u03c4\u03b7\u03c2", "Sokratis"}}},
       {"\u03c0 r\u00b2", "\xE3 r\xFD", {}},  // π alone is the symbol
       {"\u65e5\u672c", "ri ben", {{"\u65e5\u672c", "ri ben"}}},
@@ -93,7 +96,7 @@ TEST(TypedStandIn, IsTheImportsTransliterationAndNothingWithoutALikeness) {
       {U"\u20ac", "EUR"},                        // €: several keys
       {U"\u2014", "-"},                          // the long dash
       {U"\u0436", "zh"},                         // ж: two keys
-      {U"\u65e5", "ri"},                          // 日
+      {U"\u65e5", "ri"},                         // 日
       {U"\U0001F600", {}},                       // no likeness at all
       {U"\u2713", {}},     {U"\u0301", {}},      // a combining accent alone stands for nothing
       {U"\t", {}},                               // control characters are keys, never text
