@@ -415,6 +415,10 @@ TEST_F(CsvCommand, AHeaderThatNamesNoTitleSaysWhatItSaw) {
        "the header row names no Title column (it has \"Song\", \"Band\"; a Title is read from a "
        "column named Title, Album, Release or Name); --columns LIST names the columns, with "
        "--header to leave this row out"},
+      // A title line above the header: --skip counts the lines as the messages number them.
+      {"My Collection - exported 2024-03-01\n\nTitle;Artist\nA;B\n", 0,
+       "the header row names no Title column, but line 3 would: --skip 2 leaves out the lines "
+       "above it"},
   };
   for (const auto& c : cases) {
     ImportOptions options;
@@ -422,6 +426,14 @@ TEST_F(CsvCommand, AHeaderThatNamesNoTitleSaysWhatItSaw) {
     EXPECT_EQ(Import(c.csv, options), 1);
     EXPECT_NE(Err().find(Line(1) + c.told), std::string::npos) << Err();
   }
+  // The separator is found after the lines left out.
+  ImportOptions skipped;
+  skipped.skipRows = 2;
+  ASSERT_EQ(
+      Import("My Collection - exported 2024-03-01\n\nTitle;Artist\nC;D\n\"E\n\";F\n", skipped), 0)
+      << Err();
+  EXPECT_EQ(Read("MUSIC1.DAT"), RecordBytes("C", "D") + RecordBytes("E ", "F"));
+  Write("MUSIC1.DAT", "");
   // --columns with --header leaves the header row out.
   std::string error;
   ImportOptions listed;
