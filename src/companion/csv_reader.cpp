@@ -136,7 +136,8 @@ std::string_view AfterLines(std::string_view text, int lines, int& line) {
 
 std::optional<char> SeparatorLine(std::string_view text, std::string_view& rest) {
   text = WithoutByteOrderMark(text);
-  std::string_view first = text.substr(0, std::min(text.find('\n'), text.find('\r')));
+  std::string_view first = text.substr(0, text.find('\n'));
+  first = first.substr(0, first.find('\r'));
   if (first.size() >= 2 && first.front() == '"' && first.back() == '"')
     first = first.substr(1, first.size() - 2);
   if (first.size() != 5 || (first.substr(0, 4) != "sep=" && first.substr(0, 4) != "SEP="))

@@ -10,10 +10,12 @@ namespace {
 
 constexpr std::size_t kValueLength = 7;
 
+// Without blanks and tabs at the ends (a loop: it runs on every field).
 std::string_view Trimmed(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+  const auto blank = [](char ch) { return ch == ' ' || ch == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 // "Artist: "—" became "-", "Кино" became "Kino" (2 times)", then those without a likeness

@@ -6,11 +6,16 @@
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 #include <unicode/translit.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/uscript.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 #include "text/codepage.h"
 
@@ -21,21 +26,6 @@ namespace {
 constexpr char32_t kNullSymbol = 0x2400;
 // The runs remembered with their bytes; past this many the memory starts again.
 constexpr std::size_t kRunsKnown = 1 << 16;
-
-// Every script in Latin letters, then plain letters: Russian by BGN/PCGN (with its marks for the
-// soft and hard signs dropped, as names are written), Greek by UNGEGN, every other script by ICU's
-// own romanisation; then the letters to ASCII and the combining marks left over dropped (the
-// romanisations' macrons and dots below, an accent that no letter took).
-constexpr char kLatinRules[] = R"(
-:: Russian-Latin/BGN ;
-:: Greek-Latin/UNGEGN ;
-:: Any-Latin ;
-:: [\u02B9\u02BA\u02BB\u02BC\u02BE\u02BF] Remove ;
-:: Latin-ASCII ;
-:: NFD ;
-:: [:Mn:] Remove ;
-:: NFC ;
-)";
 
 bool IsControl(char32_t cp) {
   return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
@@ -58,18 +48,68 @@ bool GreekWordAt(std::string_view utf8, std::size_t i) {
   return false;
 }
 
-// Whether UTF-8 `run` holds a letter of a script other than Latin.
-bool HoldsOtherScript(std::string_view run) {
-  for (std::size_t i = 0; i < run.size();) {
+UScriptCode ScriptOf(char32_t cp) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UScriptCode script = uscript_getScript(static_cast<UChar32>(cp), &status);
+  return U_SUCCESS(status) ? script : USCRIPT_UNKNOWN;
+}
+
+// Whether letters of `script` are romanised by ICU: all but Latin's (and Han's, read from a table).
+bool IsRomanised(UScriptCode script) {
+  return script != USCRIPT_COMMON && script != USCRIPT_INHERITED && script != USCRIPT_LATIN &&
+         script != USCRIPT_UNKNOWN && script != USCRIPT_HAN;
+}
+
+// The first script of the letters of UTF-8 `run` that ICU romanises; USCRIPT_LATIN when there is
+// none.
+UScriptCode OtherScript(std::string_view run) {
+  for (std::size_t i = AsciiRunLength(run); i < run.size(); i += AsciiRunLength(run.substr(i))) {
     const char32_t cp = NextUtf8(run, i);
     if (cp == kNotUtf8) continue;
-    UErrorCode status = U_ZERO_ERROR;
-    const UScriptCode script = uscript_getScript(static_cast<UChar32>(cp), &status);
-    if (U_SUCCESS(status) && script != USCRIPT_COMMON && script != USCRIPT_INHERITED &&
-        script != USCRIPT_LATIN && script != USCRIPT_UNKNOWN)
-      return true;
+    const UScriptCode script = ScriptOf(cp);
+    if (IsRomanised(script)) return script;
   }
-  return false;
+  return USCRIPT_LATIN;
+}
+
+#include "text/han_latin.inc"
+
+// The reading of a Han character as ICU's Han-Latin gives it, in plain letters; nothing for one it
+// does not read.
+const char* HanReading(char32_t cp) {
+  const std::uint32_t key = static_cast<std::uint32_t>(cp) << 11;
+  const auto* const end = std::end(kHanCharacters);
+  const auto* found = std::lower_bound(std::begin(kHanCharacters), end, key);
+  if (found == end || (*found >> 11) != cp) return nullptr;
+  return kHanReadings[*found & 0x7FF];
+}
+
+// The romanisation of a run whose letters are of `script`: Russian by BGN/PCGN, Greek by UNGEGN,
+// every script by ICU's own romanisation (after BGN/PCGN for the letters of other Cyrillic
+// alphabets). Each is made the first time a run needs it and kept for the life of the program:
+// making the first takes ICU a moment (it reads the names of all its transliterators), and most
+// text never needs one.
+icu::Transliterator& Romanisation(UScriptCode script) {
+  static icu::Transliterator* made[3] = {nullptr, nullptr, nullptr};
+  static constexpr const char* kIds[3] = {"Russian-Latin/BGN; Any-Latin", "Greek-Latin/UNGEGN",
+                                          "Any-Latin"};
+  const int which = script == USCRIPT_CYRILLIC ? 0 : script == USCRIPT_GREEK ? 1 : 2;
+  if (made[which] == nullptr) {
+    UErrorCode status = U_ZERO_ERROR;
+    made[which] = icu::Transliterator::createInstance(icu::UnicodeString(kIds[which], -1, US_INV),
+                                                      UTRANS_FORWARD, status);
+    if (U_FAILURE(status) || made[which] == nullptr)
+      throw std::runtime_error(std::string("ICU cannot romanise: ") + u_errorName(status));
+  }
+  return *made[which];
+}
+
+// What a romanisation writes beside the letters and leaves out of plain ones: the combining marks
+// (accents, macrons, dots below) and the modifier letters for the soft and hard signs, the ayin
+// and the hamza.
+bool LeftOutOfPlainLetters(char32_t cp) {
+  return (cp >= 0x02B9 && cp <= 0x02BF) ||
+         u_charType(static_cast<UChar32>(cp)) == U_NON_SPACING_MARK;
 }
 
 // A character that is copied as its own byte, or stands alone (a control, the null symbol).
@@ -89,26 +129,12 @@ struct ToCp437::Engines {
       throw std::runtime_error("this system's iconv cannot convert to code page 437");
     UErrorCode status = U_ZERO_ERROR;
     nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU has no NFC normaliser");
+    nfd = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU has no normaliser");
   }
   ~Engines() {
     iconv_close(iconv);
     if (locale != static_cast<locale_t>(0)) freelocale(locale);
-  }
-
-  // The romanisation, made the first time a run needs it: most text never does.
-  icu::Transliterator& Latin() {
-    if (!latin) {
-      UErrorCode status = U_ZERO_ERROR;
-      UParseError where;
-      latin.reset(icu::Transliterator::createFromRules("songbin-latin",
-                                                       icu::UnicodeString::fromUTF8(kLatinRules),
-                                                       UTRANS_FORWARD, where, status));
-      if (U_FAILURE(status) || !latin)
-        throw std::runtime_error(std::string("ICU cannot make the romanisation: ") +
-                                 u_errorName(status));
-    }
-    return *latin;
   }
 
   // One symbol by iconv; a dash stands for a dash (iconv would make two of the long one).
@@ -132,12 +158,18 @@ struct ToCp437::Engines {
   // `text` in NFC, into `out`; false when it already is (most text), `out` then untouched. Bytes
   // that are not UTF-8 stay as they are, and the text between them is normalised on its own.
   bool Normalised(std::string_view text, std::string& out) {
-    if (AsciiRunLength(text) == text.size()) return false;
-    UErrorCode status = U_ZERO_ERROR;
+    // Text of the characters below U+0300 (ASCII, Latin-1, the Latin letters with their accents
+    // composed) is its own NFC, and most text is: ICU looks at the rest.
     bool whole = true;
-    for (std::size_t i = 0; i < text.size() && whole;) {
-      if (NextUtf8(text, i) == kNotUtf8) whole = false;
+    bool low = true;
+    for (std::size_t i = AsciiRunLength(text); i < text.size() && whole;
+         i += AsciiRunLength(text.substr(i))) {
+      const char32_t cp = NextUtf8(text, i);
+      whole = cp != kNotUtf8;
+      low = low && cp < 0x300;
     }
+    if (whole && low) return false;
+    UErrorCode status = U_ZERO_ERROR;
     if (whole && nfc->isNormalizedUTF8(icu::StringPiece(text.data(), text.size()), status) &&
         U_SUCCESS(status))
       return false;
@@ -165,7 +197,7 @@ struct ToCp437::Engines {
   iconv_t iconv;
   locale_t locale;
   const icu::Normalizer2* nfc = nullptr;
-  std::unique_ptr<icu::Transliterator> latin;
+  const icu::Normalizer2* nfd = nullptr;
   std::unordered_map<std::string, std::string> known;  // each run met, and its bytes
   std::string normalised;                              // the text being converted, in NFC
 };
@@ -182,15 +214,46 @@ const std::string& ToCp437::Transliterate(std::string_view run) {
   // Latin letters and symbols are iconv's, one at a time, as ICU would make them too; a run with
   // a letter of another script is ICU's (whose romanisation takes a moment to make, the first
   // time, and most files never need it).
+  // Han characters are read one by one from their table, their readings parted by blanks.
   std::string latin;
-  if (HoldsOtherScript(run)) {
-    icu::UnicodeString text =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(run.data(), run.size()));
-    e.Latin().transliterate(text);
-    text.toUTF8String(latin);
-  } else {
-    latin = run;
+  std::string other;  // the part of the run since the last Han character
+  const auto endOther = [&] {
+    if (other.empty()) return;
+    const UScriptCode script = OtherScript(other);
+    if (script == USCRIPT_LATIN) {
+      latin += other;
+    } else {
+      // Romanised, then in plain letters.
+      icu::UnicodeString text = icu::UnicodeString::fromUTF8(other);
+      Romanisation(script).transliterate(text);
+      UErrorCode status = U_ZERO_ERROR;
+      const icu::UnicodeString decomposed = e.nfd->normalize(text, status);
+      for (int32_t at = 0; at < decomposed.length();) {
+        const UChar32 cp = decomposed.char32At(at);
+        at += U16_LENGTH(cp);
+        if (!LeftOutOfPlainLetters(static_cast<char32_t>(cp)))
+          AppendUtf8(latin, static_cast<char32_t>(cp));
+      }
+    }
+    other.clear();
+  };
+  bool afterHan = false;
+  for (std::size_t i = 0; i < run.size();) {
+    const std::size_t start = i;
+    const char32_t cp = NextUtf8(run, i);
+    if (cp == kNotUtf8 || ScriptOf(cp) != USCRIPT_HAN) {
+      if (afterHan) latin += ' ';
+      afterHan = false;
+      other.append(run.substr(start, i - start));
+      continue;
+    }
+    endOther();
+    if (!latin.empty() && latin.back() != ' ') latin += ' ';
+    const char* reading = HanReading(cp);
+    latin += reading != nullptr ? reading : "?";
+    afterHan = true;
   }
+  endOther();
   std::string bytes;
   for (std::size_t i = 0; i < latin.size();) {
     const char32_t cp = NextUtf8(latin, i);
