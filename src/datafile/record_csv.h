@@ -17,7 +17,8 @@ namespace songbin {
 // the part the file does not hold) are dropped like blanks.
 std::string FieldToUtf8(std::string_view bytes, bool readShort = false);
 
-// A field as CSV: quoted when it holds a comma, a double quote or a line end, quotes doubled.
+// A field as CSV: quoted when it holds a comma, a double quote or a line end, or begins with a
+// blank (which a reader drops after a separator), quotes doubled.
 void AppendCsvField(std::string& csv, std::string_view text);
 
 // "Record,Title,Artist,Release Year,Style,Format,Value" and a line end.
