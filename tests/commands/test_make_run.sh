@@ -1,7 +1,8 @@
 # The README's first command as a collector meets it: `make run` in a fresh copy of the source,
 # as a user who is not root, on a machine that has only the packages the two programs need. The
 # dependency check passes without a `sudo apt-get` line, the build makes the two programs and
-# nothing else (no test, benchmark or fuzz target), and SONGBIN starts in the terminal. The
+# nothing else (no test, benchmark or fuzz target; the tool it runs to make a table is in tools/),
+# and SONGBIN starts in the terminal. The
 # test packages are what `scripts/build-deps --tests` asks for on that machine.
 source "$(dirname "$0")/lib.sh" "$@"
 command -v tmux >/dev/null || { echo "SKIPPED: tmux is not installed (scripts/build-deps --tests)"; exit 77; }
@@ -20,7 +21,7 @@ cat >"$WORK/bin/dpkg-query" <<'FAKE'
 #!/bin/sh
 for arg; do pkg=$arg; done
 case $pkg in
-  cmake | g++ | make | libncurses-dev | ncurses-term | libcli11-dev) exec /usr/bin/dpkg-query "$@" ;;
+  cmake | g++ | make | libncurses-dev | ncurses-term | libcli11-dev | libicu-dev) exec /usr/bin/dpkg-query "$@" ;;
 esac
 exit 1
 FAKE
