@@ -135,12 +135,15 @@ std::string ValueShown(const CatalogueRecord& record) {
   return IsPlainNumber(text) ? MoneyShown(record.money) : text;
 }
 
-// The money form without its "$" and separators: "-1234.50".
-std::string PlainOfShown(std::string_view shown) {
-  std::string plain;
-  for (char ch : shown)
-    if (ch != '$' && ch != ',') plain += ch;
-  return plain;
+// Whether the money form `shown`, without its "$" and separators, is `typed`: "-$1,234.50" is
+// "-1234.50".
+bool GivesBack(std::string_view shown, std::string_view typed) {
+  std::size_t at = 0;
+  for (char ch : shown) {
+    if (ch == '$' || ch == ',') continue;
+    if (at == typed.size() || typed[at++] != ch) return false;
+  }
+  return at == typed.size();
 }
 
 // What depends on the columns the table holds: the Release Year and Value right-aligned, and the
@@ -371,7 +374,7 @@ std::string CataloguePage(const Catalogue& catalogue, PageDate pageDate) {
     if (record.year) html += " data-y=\"" + std::to_string(*record.year) + "\"";
     const std::string value = valued ? ValueShown(record) : std::string();
     // The Value as typed, where the table's form of it does not give it back.
-    if (valued && PlainOfShown(value) != record.text[kValue]) {
+    if (valued && !GivesBack(value, record.text[kValue])) {
       html += " data-v=\"";
       AppendHtmlEscaped(html, record.text[kValue]);
       html += "\"";
