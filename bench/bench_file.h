@@ -1,6 +1,8 @@
 #pragma once
 // Benchmarks on real POSIX files: a temporary directory holding MUSIC1.DAT, and a machine on the
-// scripted binding installed for the program code to run on.
+// scripted binding installed for the program code to run on. The files come through the binding's
+// fault hook, as in the tests, or straight from the POSIX file layer with its read-ahead block, as
+// on the terminal.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,9 +14,23 @@
 #include "shell/program.h"
 #include "support/record_bytes.h"
 #include "support/temp_dir.h"
+#include "system/posix.h"
 #include "system/scripted/scripted_binding.h"
 
 namespace songbin {
+
+// Where the program's files come from: the scripted binding's (every call counted by its fault
+// hook), or the real program's, the POSIX files beneath no hook.
+enum class BenchFiles { kScripted, kPosix };
+
+// The scripted binding with the terminal's files.
+class PosixFilesBinding final : public ScriptedBinding {
+ public:
+  FileSystem& Files() override { return *files_; }
+
+ private:
+  std::unique_ptr<FileSystem> files_ = MakePosixFileSystem();
+};
 
 inline constexpr int kFullFile = 32000;
 
@@ -27,10 +43,12 @@ inline constexpr double kWarmUpSeconds = 0.3;
 // so no benchmark pays for the write-back of the one before it.
 class BenchFile {
  public:
-  explicit BenchFile(int records) {
+  explicit BenchFile(int records, BenchFiles files = BenchFiles::kScripted)
+      : binding_(files == BenchFiles::kPosix ? std::make_unique<PosixFilesBinding>()
+                                             : std::make_unique<ScriptedBinding>()) {
     temp_.Write("MUSIC1.DAT", testing::RecordsBytes(records));
     Sync(temp_.Path("MUSIC1.DAT"));
-    machine_ = std::make_unique<Machine>(binding_);
+    machine_ = std::make_unique<Machine>(*binding_);
     InstallMachine(machine_.get());
     ResetProgramState();
   }
@@ -38,7 +56,7 @@ class BenchFile {
     CloseDataFile();
     InstallMachine(nullptr);
   }
-  ScriptedBinding& script() { return binding_; }
+  ScriptedBinding& script() { return *binding_; }
   const testing::TempDir& dir() const { return temp_; }
 
  private:
@@ -50,7 +68,7 @@ class BenchFile {
   }
 
   testing::TempDir temp_{"songbin-bench", testing::TempDir::Enter::kYes};
-  ScriptedBinding binding_;
+  std::unique_ptr<ScriptedBinding> binding_;
   std::unique_ptr<Machine> machine_;
 };
 

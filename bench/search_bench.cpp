@@ -1,6 +1,7 @@
 // The search's scan of a whole data file with no match, headless on the scripted binding, from
-// the search text to the end-of-search screen; and, for comparison in the same run, grep
-// counting the same text, case-blind, in the same records written as lines of text.
+// the search text to the end-of-search screen, on the binding's files and on the POSIX files the
+// terminal uses; and, for comparison in the same run, grep counting the same text, case-blind, in
+// the same records written as lines of text.
 //
 //   ./build/songbin_bench --benchmark_filter='Search|Grep'
 #include <benchmark/benchmark.h>
@@ -22,9 +23,9 @@ namespace {
 
 constexpr const char* kNoMatch = "zzzz";
 
-void BM_SearchScan(benchmark::State& state) {
+void SearchScan(benchmark::State& state, BenchFiles files) {
   const int records = static_cast<int>(state.range(0));
-  BenchFile file(records);
+  BenchFile file(records, files);
   for (auto _ : state) {
     // The menu's Title, the search text, and the key that closes the end-of-search screen.
     file.script().Type("1").Enter().Type(kNoMatch).Enter().Key("x");
@@ -32,7 +33,21 @@ void BM_SearchScan(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(records) * kRecordLength);
 }
+
+// On the scripted binding's files, every call through its fault hook.
+void BM_SearchScan(benchmark::State& state) {
+  SearchScan(state, BenchFiles::kScripted);
+}
 BENCHMARK(BM_SearchScan)
+    ->Arg(kFullFile)
+    ->MinWarmUpTime(kWarmUpSeconds)
+    ->Unit(benchmark::kMillisecond);
+
+// On the files the program uses in a terminal: the POSIX files and their read-ahead block.
+void BM_SearchScanPosixFiles(benchmark::State& state) {
+  SearchScan(state, BenchFiles::kPosix);
+}
+BENCHMARK(BM_SearchScanPosixFiles)
     ->Arg(kFullFile)
     ->MinWarmUpTime(kWarmUpSeconds)
     ->Unit(benchmark::kMillisecond);

@@ -283,13 +283,30 @@ bool IsEmptyRecord() {
   return RecordBuffer.bytes[0] == EmptyMark;
 }
 
+std::span<const std::uint8_t> HeldRecords(std::int32_t n) {
+  if (!openFile || n < 1 || n > RecordCapacity) return {};
+  const std::int64_t offset = static_cast<std::int64_t>(n - 1) * kRecordLength;
+  const std::int64_t end =
+      std::min(knownLength, static_cast<std::int64_t>(RecordCapacity) * kRecordLength);
+  if (end - offset < kRecordLength) return {};
+  const std::span<const std::uint8_t> held = openFile->Held(offset);
+  const auto bytes = std::min(held.size(), static_cast<std::size_t>(end - offset));
+  return held.first(bytes - bytes % kRecordLength);
+}
+
+void TakeHeldRecord(std::span<const std::uint8_t> record) {
+  std::copy_n(record.begin(), kRecordLength, RecordBuffer.bytes.begin());
+  atEndOfData = false;
+}
+
 // From the last record already examined, reads on until an empty record or the end of the data;
 // the result is that empty record, or the append position: the first record the count does not
 // hold. A partial last record that the count holds is shown and printed like any other, so it is
 // kept and the append position is after it; a shorter tail is overwritten. The scan never goes
 // past the capacity: a file longer than that (however long) gives RecordCapacity + 1 once record
-// 32000 has been read. F10 and the screen are served between records, as in every long scan,
-// except under the store lock.
+// 32000 has been read. The records read ahead with a record are looked at where they lie, the
+// last one looked at left in RecordBuffer; F10 and the screen are served between such blocks, as
+// in every long scan, except under the store lock.
 std::int32_t FindFreeSlot(std::int32_t p) {
   const std::int64_t counted = RecordCountOf(knownLength);
   if (AtEndOfData() && p > counted) return p;
@@ -297,6 +314,14 @@ std::int32_t FindFreeSlot(std::int32_t p) {
     ++p;
     ReadRecord(p);
     if (IsEmptyRecord() || (AtEndOfData() && p > counted)) return p;
+    const std::span<const std::uint8_t> held = HeldRecords(p + 1);
+    for (std::size_t at = 0; at < held.size(); at += kRecordLength) {
+      ++p;
+      if (held[at] == EmptyMark || at + kRecordLength == held.size()) {
+        TakeHeldRecord(held.subspan(at, kRecordLength));
+        if (IsEmptyRecord()) return p;
+      }
+    }
     if (!storing) S().ServicePoint();
   }
   return RecordCapacity + 1;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,13 @@ void ReadRecord(std::int32_t n);
 void WriteRecord(std::int32_t n);
 bool AtEndOfData();
 bool IsEmptyRecord();
+// Records n, n + 1 ... as far as the open file already holds them in memory (read ahead with an
+// earlier record), whole, within its known length and the capacity: kRecordLength bytes each, or
+// none. Nothing is read, so a scan looks at a block of records for the price of one read; the
+// bytes stay valid until the next call of the data file.
+std::span<const std::uint8_t> HeldRecords(std::int32_t n);
+// Makes one record of those HeldRecords gave the record read, as ReadRecord would have.
+void TakeHeldRecord(std::span<const std::uint8_t> record);
 // From scan position p: the first empty record after p, else the append position (past a
 // counted partial last record); RecordCapacity + 1 when there is no room within the capacity.
 std::int32_t FindFreeSlot(std::int32_t p);

@@ -122,23 +122,33 @@ void TextScreen::PrintChar(std::uint8_t ch) {
   Touch(drawn_);
 }
 
-// A row's worth at a time: the scan writes its progress line once per record.
-void TextScreen::Print(std::string_view bytes) {
-  const auto fg = static_cast<std::uint8_t>(fg_), bg = static_cast<std::uint8_t>(bg_);
-  while (!bytes.empty()) {
+// A row's worth at a time: the scan writes its progress line once per record, and the dialogs
+// fill their boxes with runs of one character.
+template <typename CellAt>
+void TextScreen::PutRun(std::size_t count, CellAt cellAt) {
+  for (std::size_t done = 0; done < count;) {
     Cursor& c = cursor_[drawn_];
     if (c.col > kScreenCols) AdvanceRow();
-    const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(kScreenCols + 1 - c.col));
+    const std::size_t n = std::min(count - done, static_cast<std::size_t>(kScreenCols + 1 - c.col));
     Cell* cell = &pages_[drawn_][c.row - 1][c.col - 1];
-    for (std::size_t i = 0; i < n; ++i) cell[i] = Cell{static_cast<std::uint8_t>(bytes[i]), fg, bg};
+    for (std::size_t i = 0; i < n; ++i) cell[i] = cellAt(done + i);
     c.col += static_cast<int>(n);
-    bytes.remove_prefix(n);
+    done += n;
   }
   Touch(drawn_);
 }
 
+void TextScreen::Print(std::string_view bytes) {
+  const auto fg = static_cast<std::uint8_t>(fg_), bg = static_cast<std::uint8_t>(bg_);
+  PutRun(bytes.size(), [&](std::size_t i) {
+    return Cell{static_cast<std::uint8_t>(bytes[i]), fg, bg};
+  });
+}
+
 void TextScreen::Repeat(std::uint8_t ch, int count) {
-  for (int i = 0; i < count; ++i) PrintChar(ch);
+  if (count <= 0) return;
+  const Cell cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  PutRun(static_cast<std::size_t>(count), [cell](std::size_t) { return cell; });
 }
 
 void TextScreen::NewLine() {

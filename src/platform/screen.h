@@ -115,6 +115,9 @@ class TextScreen {
   }
   void ScrollWindow();
   void AdvanceRow();
+  // Writes `count` cells from the cursor on, the i-th being cellAt(i), as Print does.
+  template <typename CellAt>
+  void PutRun(std::size_t count, CellAt cellAt);
 
   std::array<Page, kScreenPages> pages_{};
   std::array<Cursor, kScreenPages> cursor_{};

@@ -103,37 +103,42 @@ bool QuitConfirmed() {
   return DialogAnswer != "N";
 }
 
-// One record: finds its slot from ScanPosition on, asks for it and stores it.
+// Whether the file has room for one more record. Below the capacity it has (the append position
+// is within it); a file counted full is scanned from ScanPosition on for an empty record. The slot
+// itself is found once, when the record is stored.
+bool HasRoom(std::int16_t count, std::int32_t ScanPosition) {
+  return count < RecordCapacity || FindFreeSlot(ScanPosition) <= RecordCapacity;
+}
+
+// One record: asks for it when there is room, and stores it in the first free slot from
+// ScanPosition on.
 Outcome EnterRecord(std::int32_t& ScanPosition) {
   HintRow("One moment...", kHintWaiting);
   OpenDataFile();
   const std::int16_t count = CountRecords();
-  const std::int32_t scanStart = ScanPosition;
-  const std::int32_t TargetSlot = FindFreeSlot(ScanPosition);
-  ScanPosition = TargetSlot;
-  if (TargetSlot > RecordCapacity) {
+  if (!HasRoom(count, ScanPosition)) {
     CapacityMessage();
     return Outcome::kFinished;
   }
   ShowForm(count);
   if (!AskTitle()) {
     if (QuitConfirmed()) return Outcome::kFinished;
-    // Starting over: the next record goes where this one would have gone.
+    // Starting over: the next record is looked for from where this one was.
     Color(kLightGrey, kBlack);
     ClearWindow();
     ViewPrintAll();
     CloseDataFile();
-    ScanPosition = scanStart;
     return Outcome::kAbandoned;
   }
   for (int field : {kArtist, kReleaseYear, kStyle, kFormat}) AskText(field);
   AskValue();
   PrintLine();
-  // The slot is taken again at the moment of storing: another window may have filled it. A
-  // record the file cannot take after all (another window filled it) is kept beside it.
+  // The slot is found at the moment of storing, under the store lock, so that a slot another
+  // window filled meanwhile is passed over. A record the file cannot take after all (another
+  // window filled it) is kept beside it.
   const TypedWork work{.what = "record", .record = RecordBuffer};
   std::int32_t stored = 0;
-  if (!StoreTypedWork(work, [&] { stored = StoreInFreeSlot(scanStart); }))
+  if (!StoreTypedWork(work, [&] { stored = StoreInFreeSlot(ScanPosition); }))
     return Outcome::kFinished;
   if (stored <= RecordCapacity) ScanPosition = stored;
   if (stored >= RecordCapacity) {

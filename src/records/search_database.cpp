@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
@@ -91,19 +93,22 @@ void ProgressLine(const char* blanks) {
   Print(blanks);
 }
 
-// The six record texts from RecordBuffer, each without its leading blanks.
-void TakeRecordTexts() {
-  const auto* bytes = reinterpret_cast<const char*>(RecordBuffer.bytes.data());
-  for (int field = 0; field < kFieldCount; ++field) {
-    const std::string_view text(bytes + field * kFieldLength, kFieldLength);
-    const std::size_t first = std::min(text.find_first_not_of(' '), text.size());
-    RecordTexts[field].assign(text.substr(first));
-  }
+// A field of a record's bytes as the search reads it: without its leading blanks.
+std::string_view FieldRead(const std::uint8_t* record, int field) {
+  const std::string_view text(reinterpret_cast<const char*>(record) + field * kFieldLength,
+                              kFieldLength);
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
 
-bool IsMatch() {
+// The six record texts from RecordBuffer, each without its leading blanks.
+void TakeRecordTexts() {
+  for (int field = 0; field < kFieldCount; ++field)
+    RecordTexts[field].assign(FieldRead(RecordBuffer.bytes.data(), field));
+}
+
+bool IsMatch(const std::uint8_t* record) {
   if (SearchCategory < 1 || SearchCategory > 5) return false;
-  return FieldMatches(RecordTexts[SearchCategory - 1], SearchText);
+  return FieldMatches(FieldRead(record, SearchCategory - 1), SearchText);
 }
 
 // What the scan does after one record.
@@ -115,9 +120,8 @@ enum class Step {
   kLeave,    // the search is over
 };
 
-bool IsEmpty() {
-  return !RecordTexts[kTitle].empty() &&
-         static_cast<std::uint8_t>(RecordTexts[kTitle][0]) == EmptyMark;
+bool IsEmpty(const std::uint8_t* record) {
+  return TitleMarksEmpty(FieldRead(record, kTitle));
 }
 
 // Reads the next record and, on a match, shows it in the browser.
@@ -129,8 +133,8 @@ Step ScanOne() {
   RecordAsRead = RecordBuffer;
   TakeRecordTexts();
   M().keyboard.SetF10Handler(PrintCurrentRecord);
-  if (IsEmpty()) return Step::kEmpty;
-  if (!IsMatch()) return Step::kGoOn;
+  if (IsEmpty(RecordBuffer.bytes.data())) return Step::kEmpty;
+  if (!IsMatch(RecordBuffer.bytes.data())) return Step::kGoOn;
   MatchFlag = true;
   AddToTotals(RecordTexts[kValue]);
   switch (RecordBrowser()) {
@@ -146,6 +150,32 @@ Step ScanOne() {
       break;
   }
   return Step::kLeave;
+}
+
+// The records after the current one that the file already holds in memory, looked at where
+// they lie: those that need nothing done (empty ones, and ones that do not match while the totals
+// are within the limit) are passed over, and the last of them becomes the current record with its
+// progress line, as if each had been read in turn; F10 and the screen, served before the next
+// record, see what they would have seen. The pass stops before a match and at the end of the scan.
+void PassOverHeldRecords() {
+  const std::span<const std::uint8_t> held = HeldRecords(CurrentRecordNumber + 1);
+  const auto left = static_cast<std::size_t>(std::max(0, ScanRecordCount - CurrentRecordNumber));
+  const std::size_t count = std::min(held.size() / kRecordLength, left);
+  const bool withinLimit = WholeTotal < kTotalLimit;
+  std::size_t passed = 0;
+  for (const std::uint8_t* record = held.data(); passed < count; record += kRecordLength) {
+    if (!IsEmpty(record) && (!withinLimit || IsMatch(record))) break;
+    ++passed;
+  }
+  if (passed == 0) return;
+  CurrentRecordNumber += static_cast<std::int32_t>(passed);
+  MatchFlag = false;
+  BrowserKey.clear();
+  TakeHeldRecord(held.subspan((passed - 1) * kRecordLength, kRecordLength));
+  RecordAsRead = RecordBuffer;
+  TakeRecordTexts();
+  M().keyboard.SetF10Handler(PrintCurrentRecord);
+  ProgressLine("  ");
 }
 
 // Set while a printer failure's message shows: a failure then is not recovered again.
@@ -181,10 +211,12 @@ bool ScanRecords() {
     switch (step) {
       case Step::kEmpty:
         ProgressLine("  ");
+        PassOverHeldRecords();
         break;
       case Step::kGoOn:
         if (!LimitTest()) return false;
         ProgressLine("  ");
+        PassOverHeldRecords();
         break;
       case Step::kAtOnce:
         if (CurrentRecordNumber < ScanRecordCount) break;

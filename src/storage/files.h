@@ -32,6 +32,10 @@ class RecordFile {
   virtual void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) = 0;
   // Closes the file; a file that was written is flushed to stable storage first.
   virtual void Close() = 0;
+  // The bytes from `offset` on that the file already holds in memory (a block read ahead, an
+  // image), as a read would give them, without any call to the system: none when it holds none
+  // there. They stay valid until the next call of the file.
+  virtual std::span<const std::uint8_t> Held(std::int64_t /*offset*/) { return {}; }
 
   // Advisory locks (storage/file_lock.h), without waiting: taken, held by another program (a
   // lock that conflicts), or not to be had on this file system at all (NFS without its lock

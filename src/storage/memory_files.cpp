@@ -34,6 +34,12 @@ class MemoryRecordFile final : public RecordFile {
     if (!data.empty()) std::memcpy(image_.data() + start, data.data(), data.size());
   }
 
+  std::span<const std::uint8_t> Held(std::int64_t offset) override {
+    if (offset < 0 || static_cast<std::size_t>(offset) >= image_.size()) return {};
+    return std::span(reinterpret_cast<const std::uint8_t*>(image_.data()), image_.size())
+        .subspan(static_cast<std::size_t>(offset));
+  }
+
   void Close() override {}
   // An image in memory is the command's alone: the file it came from is locked by the command.
   LockResult TryLock(LockByte, LockMode) override { return LockResult::kTaken; }

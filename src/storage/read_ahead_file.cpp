@@ -51,6 +51,15 @@ class ReadAheadFile final : public RecordFile {
     }
   }
 
+  // What the block holds, as a read would find it: a block read before the program last waited
+  // is looked at again first.
+  std::span<const std::uint8_t> Held(std::int64_t offset) override {
+    if (valid_ && era_ != era) LookAgain();
+    const auto blockEnd = start_ + static_cast<std::int64_t>(block_.size());
+    if (!valid_ || offset < start_ || offset >= blockEnd) return {};
+    return std::span<const std::uint8_t>(block_).subspan(static_cast<std::size_t>(offset - start_));
+  }
+
   LockResult TryLock(LockByte byte, LockMode mode) override {
     Drop();
     return file_->TryLock(byte, mode);

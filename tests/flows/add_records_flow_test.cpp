@@ -14,6 +14,7 @@
 #include "flows/screen_checks.h"
 #include "records/add_records.h"
 #include "storage/error.h"
+#include "storage/read_ahead_file.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
 
@@ -296,6 +297,21 @@ std::string FileOf(int count, int emptySlot = 0) {
   if (emptySlot > 0)
     bytes.replace(static_cast<std::size_t>(emptySlot - 1) * 360, 360, EmptyRecordBytes());
   return bytes;
+}
+
+// The slot is looked for once, under the store lock when the record is stored: a file with room
+// (its count below the capacity) is not scanned before the form, so the store's scan is the only
+// reading of the file, one read a block up to the empty record.
+TEST_F(AddRecordsFlow, TheSlotIsLookedForOnceWhenTheRecordIsStored) {
+  const int perBlock = static_cast<int>(kReadAheadBytes / kRecordLength);
+  const int emptySlot = 2 * perBlock + 36;
+  WriteFile("MUSIC1.DAT", FileOf(3 * perBlock, emptySlot));
+  TypeItem(kAbbey);
+  Quit();
+  const int readsBefore = script().faults.Calls(IoCall::kRead);
+  Add();
+  EXPECT_EQ(script().faults.Calls(IoCall::kRead) - readsBefore, 3);
+  EXPECT_EQ(RecordOf(ReadFile("MUSIC1.DAT"), emptySlot), kAbbey.Bytes());
 }
 
 void ExpectCapacityMessage(const TextScreen& s) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/basic.h"
 #include "records/records_state.h"
 #include "records/search_database.h"
+#include "storage/read_ahead_file.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
 #include "text/numbers.h"
@@ -277,6 +279,58 @@ TEST_F(SearchFlow, TheFirstProgressLineShowsTheRecordThePreviousSearchReachedLas
   ExpectShown(2, kBlue, "            $12.50");
   Command("q");
   Run();
+}
+
+// A file of many read-ahead blocks: the scan looks at the records of a block where they lie, so
+// matches and empty records on either side of a block's edge, the totals, the last record and F10
+// at the end must come out as if every record had been read on its own.
+constexpr int kRecordsPerBlock = static_cast<int>(kReadAheadBytes / kRecordLength);
+constexpr int kManyRecords = 3 * kRecordsPerBlock + 60;
+
+std::string ManyRecords(const std::set<int>& matches, const std::set<int>& empty) {
+  std::string bytes;
+  for (int k = 1; k <= kManyRecords; ++k)
+    bytes += matches.count(k) ? kBlue.Bytes()
+             : empty.count(k) ? EmptyRecordBytes()
+                              : RecordBytes("Item " + std::to_string(k), "Artist");
+  return bytes;
+}
+
+TEST_F(SearchFlow, MatchesOnEitherSideOfABlocksEdgeAreShownInTurnToTheLastRecord) {
+  const int edge = kRecordsPerBlock;  // the last record of the first block
+  const std::vector<int> matches = {1, edge, edge + 1, 2 * edge + 3, kManyRecords};
+  WriteFile("MUSIC1.DAT", ManyRecords({matches.begin(), matches.end()},
+                                      {2, edge - 1, edge + 2, 2 * edge, 2 * edge + 1}));
+  Search(1, "kind");
+  const char* totals[] = {"            $12.50", "            $25.00", "            $37.50",
+                          "            $50.00", "            $62.50"};
+  for (std::size_t i = 0; i < matches.size(); ++i) {
+    ExpectShown(matches[i], kBlue, totals[i]);
+    Command("n");
+  }
+  script().Checkpoint(
+      [](const TextScreen& s) { EXPECT_EQ(Text(s, 0, 18, 1, 21), "** No More Matches **"); });
+  script().Key("x");
+  Run();
+  EXPECT_EQ(CurrentRecordNumber, kManyRecords);
+}
+
+TEST_F(SearchFlow, AScanWithoutMatchesReadsBlocksAndEndsAtTheLastRecordWhichF10Prints) {
+  WriteFile("MUSIC1.DAT", ManyRecords({}, {5, kRecordsPerBlock, kManyRecords - 1}));
+  Search(1, "zzz");
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_NE(Text(s, 0, 20, 1, 80).find("zzz = no more matches in MUSIC1.DAT database"),
+              std::string::npos);
+  });
+  script().Key(keys::Extended(keys::kScanF10));
+  script().Key("x");
+  const int readsBefore = script().faults.Calls(IoCall::kRead);
+  Run();
+  EXPECT_EQ(CurrentRecordNumber, kManyRecords);
+  EXPECT_EQ(script().faults.Calls(IoCall::kRead) - readsBefore, 4) << "one read a block";
+  EXPECT_NE(script().printed.find(" Title        : Item " + std::to_string(kManyRecords) + " "),
+            std::string::npos)
+      << script().printed;
 }
 
 // ---- the browser's commands ----

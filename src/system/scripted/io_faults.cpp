@@ -23,6 +23,7 @@ void IoFaults::Fail(IoCalls kinds, ErrorCode code, int nth, std::string pathPart
 
 std::optional<ErrorCode> IoFaults::Take(IoCall call, const std::string& path) {
   ++calls_[Index(call)];
+  if (faults_.empty()) return std::nullopt;
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (!it->kinds.Has(call) || path.find(it->pathPart) == std::string::npos) continue;
     if (--it->countdown > 0) continue;

@@ -18,24 +18,25 @@ namespace {
 // How many polls in a row may find an empty script before the run is declared stuck.
 constexpr int kMaxDryPolls = 20000;
 
-// Counts the call and throws the failure a fault gives it.
-void ThrowIfFaulted(ScriptedBinding& b, IoCall call, const std::string& path,
-                    const std::string& doing) {
-  if (const auto code = b.faults.Take(call, path)) throw SystemError(*code, doing);
+// Counts the call and throws the failure a fault gives it, saying "<doing> <path>". The message is
+// made only for a call that fails: every record read of a scan comes through here.
+void ThrowIfFaulted(ScriptedBinding& b, IoCall call, const std::string& path, const char* doing) {
+  if (const auto code = b.faults.Take(call, path))
+    throw SystemError(*code, std::string(doing) + " " + path);
 }
 
 class CapturedPrinter : public PrinterSink {
  public:
   CapturedPrinter(ScriptedBinding& b, std::string device) : b_(b), device_(std::move(device)) {}
   void Deliver(std::string_view bytes) override {
-    ThrowIfFaulted(b_, IoCall::kDeliver, device_, "printing to " + device_);
+    ThrowIfFaulted(b_, IoCall::kDeliver, device_, "printing to");
     if (!counted_) ++b_.printerJobs;
     counted_ = true;
     b_.printed += bytes;
     b_.deliveries.emplace_back(bytes);
   }
   void Finish() override {
-    ThrowIfFaulted(b_, IoCall::kFinish, device_, "printing to " + device_);
+    ThrowIfFaulted(b_, IoCall::kFinish, device_, "printing to");
     ++b_.printerJobsFinished;
   }
 
@@ -69,6 +70,8 @@ class FaultyFile : public RecordFile {
     Check(IoCall::kClose, "closing");
     inner_->Close();
   }
+  // Bytes already in memory: no call of the system, so nothing to count or fail.
+  std::span<const std::uint8_t> Held(std::int64_t offset) override { return inner_->Held(offset); }
   LockResult TryLock(LockByte byte, LockMode mode) override {
     Check(IoCall::kLock, "locking");
     if (b_.locksUnsupported) return LockResult::kUnsupported;
@@ -83,9 +86,7 @@ class FaultyFile : public RecordFile {
   bool IdentityWeak() override { return inner_->IdentityWeak(); }
 
  private:
-  void Check(IoCall call, const char* what) {
-    ThrowIfFaulted(b_, call, path_, std::string(what) + " " + path_);
-  }
+  void Check(IoCall call, const char* what) { ThrowIfFaulted(b_, call, path_, what); }
   ScriptedBinding& b_;
   std::string path_;
   std::unique_ptr<RecordFile> inner_;
@@ -96,11 +97,11 @@ class FaultyFileSystem : public FileSystem {
   explicit FaultyFileSystem(ScriptedBinding& b) : b_(b), real_(MakePosixFileSystem()) {}
   std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path, FileAccess access,
                                              Missing missing) override {
-    ThrowIfFaulted(b_, IoCall::kOpen, path, "opening " + path);
+    ThrowIfFaulted(b_, IoCall::kOpen, path, "opening");
     return std::make_unique<FaultyFile>(b_, path, real_->OpenRecordFile(path, access, missing));
   }
   std::string KeepFile(const std::string& path, std::string_view bytes) override {
-    ThrowIfFaulted(b_, IoCall::kKeep, path, "writing " + path);
+    ThrowIfFaulted(b_, IoCall::kKeep, path, "writing");
     return real_->KeepFile(path, bytes);
   }
 
@@ -114,7 +115,7 @@ class ScriptedDirectories : public Directories {
  public:
   explicit ScriptedDirectories(ScriptedBinding& b) : b_(b), real_(MakePosixDirectories()) {}
   std::vector<DirectoryEntry> List(const std::string& dir) override {
-    ThrowIfFaulted(b_, IoCall::kList, dir, "listing " + dir);
+    ThrowIfFaulted(b_, IoCall::kList, dir, "listing");
     return real_->List(dir);
   }
   PathKind Kind(const std::string& path) override { return real_->Kind(path); }
@@ -242,7 +243,7 @@ void ScriptedBinding::Present(const TextScreen& screen, bool waiting) {
 bool ScriptedBinding::ServiceDue() {
   if (script_.empty() || script_.front().kind != Step::Kind::kEvent) return false;
   const InputEvent& event = script_.front().event;
-  return event.kind == InputEvent::Kind::kKey && event.key == keys::Extended(keys::kScanF10);
+  return event.kind == InputEvent::Kind::kKey && keys::IsExtended(event.key, keys::kScanF10);
 }
 
 int ScriptedBinding::PendingChecks() const {

@@ -7,6 +7,7 @@
 
 #include "datafile/data_file.h"
 #include "storage/error.h"
+#include "storage/read_ahead_file.h"
 #include "support/flow_test.h"
 #include "support/record_bytes.h"
 
@@ -182,6 +183,32 @@ TEST_F(RecordFile, TheScanNeverGoesPastTheCapacity) {
   OpenDataFile();
   EXPECT_EQ(FindFreeSlot(0), RecordCapacity + 1);
   EXPECT_EQ(FindFreeSlot(RecordCapacity), RecordCapacity + 1);
+}
+
+// The scan reads the file a read-ahead block at a time and looks at the records of a block where
+// they lie: the slot is the same wherever in a block the empty record is, the empty record is left
+// in the buffer as a read would leave it, and there is one read a block, up to the capacity.
+TEST_F(RecordFile, TheFreeSlotScanReadsOneBlockAtATime) {
+  const int perBlock = static_cast<int>(kReadAheadBytes / kRecordLength);
+  const int records = 3 * perBlock + 10;
+  for (const int empty : {1, 2, perBlock, perBlock + 1, 2 * perBlock + 5, records, 0}) {
+    SCOPED_TRACE(empty);
+    WriteFile("MUSIC1.DAT", RecordsBytes(records, {empty}));
+    OpenDataFile();
+    const int before = script().faults.Calls(IoCall::kRead);
+    const int slot = empty == 0 ? records + 1 : empty;
+    EXPECT_EQ(FindFreeSlot(0), slot);
+    EXPECT_EQ(script().faults.Calls(IoCall::kRead) - before,
+              (std::min(slot, records) - 1) / perBlock + 1);
+    EXPECT_EQ(Buffer(), empty == 0 ? std::string(360, '\0') : EmptyRecordBytes());
+    CloseDataFile();
+  }
+  WriteFile("MUSIC1.DAT", "");
+  std::filesystem::resize_file(dir() / "MUSIC1.DAT", std::uintmax_t{RecordCapacity} * 360 * 2);
+  OpenDataFile();
+  const int before = script().faults.Calls(IoCall::kRead);
+  EXPECT_EQ(FindFreeSlot(0), RecordCapacity + 1);
+  EXPECT_EQ(script().faults.Calls(IoCall::kRead) - before, (RecordCapacity - 1) / perBlock + 1);
 }
 
 TEST_F(RecordFile, RecordsFromElsewhereReadAndWriteBackByteForByte) {

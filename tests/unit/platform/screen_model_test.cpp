@@ -67,6 +67,25 @@ TEST(ScreenModelTest, ScrollingAndClearingStayInsideTheWindow) {
   EXPECT_EQ(s.CursorRow(), 5);
 }
 
+// A run of one character (the dialogs' boxes, blanking a row) wraps and scrolls as text does, a
+// row's worth at a time, in the current colours.
+TEST(ScreenModelTest, ARunOfOneCharacterWrapsAndScrollsInsideTheWindow) {
+  TextScreen s;
+  s.SetWindow(5, 7);
+  s.SetColor(kYellow, kBlue);
+  s.Locate(7, 79);
+  s.Repeat('=', 83);
+  EXPECT_EQ(Cells(s, 0, 5, 78, 80), ".==") << "the first two, scrolled up twice";
+  EXPECT_EQ(Cells(s, 0, 6, 1, 80), std::string(80, '='));
+  EXPECT_EQ(Cells(s, 0, 7, 1, 2), "=.");
+  EXPECT_EQ(s.At(0, 6, 40).fg, 14);
+  EXPECT_EQ(s.At(0, 6, 40).bg, 1);
+  EXPECT_EQ(s.CursorRow(), 7);
+  EXPECT_EQ(s.CursorCol(), 2);
+  s.Repeat('x', 0);
+  EXPECT_EQ(s.CursorCol(), 2) << "a run of none writes nothing";
+}
+
 TEST(ScreenModelTest, PagesCopyAndDrawApart) {
   TextScreen s;
   s.SetColor(kCyan, kMagenta);
