@@ -73,6 +73,12 @@ TEST(ReadAheadFile, ReadsAlwaysSeeWhatWasWritten) {
       const std::size_t m = memory.ReadAt(offset, want);
       ASSERT_EQ(n, m) << "step " << step;
       ASSERT_TRUE(std::equal(got.begin(), got.begin() + n, want.begin())) << "step " << step;
+      // What the block holds, looked at without a read, is what the file holds too.
+      const std::int64_t at = pick(static_cast<int>(memory.bytes.size()));
+      const std::span<const std::uint8_t> held = file->Held(at);
+      ASSERT_LE(at + static_cast<std::int64_t>(held.size()), memory.Length()) << "step " << step;
+      ASSERT_TRUE(std::equal(held.begin(), held.end(), memory.bytes.begin() + at))
+          << "step " << step;
     }
   }
 }
@@ -88,6 +94,7 @@ TEST(ReadAheadFile, TakingALockForgetsTheBlock) {
   file->ReadAt(360, record);
   std::fill(memory.bytes.begin() + 360, memory.bytes.begin() + 720, 'b');
   ASSERT_EQ(file->TryLock(LockByte::kStore, LockMode::kExclusive), LockResult::kTaken);
+  EXPECT_TRUE(file->Held(360).empty()) << "nothing is held until the next read";
   file->ReadAt(360, record);
   EXPECT_EQ(record[0], 'b');
 }
@@ -119,6 +126,8 @@ TEST(ReadAheadFile, AfterAWaitABlockIsReadAgainOnlyWhereTheFileChanged) {
     memory.bytes.resize(c.length);
     memory.changedNs += c.changedTime ? 1 : 0;
     const int before = memory.reads;
+    // A look at the block without a read is looked at again as a read is.
+    EXPECT_EQ(file->Held(360).empty(), c.readAgain);
     file->ReadAt(360, record);
     EXPECT_EQ(memory.reads - before, c.readAgain ? 1 : 0);
     EXPECT_EQ(record[0], c.readAgain ? 'b' : 'a');
