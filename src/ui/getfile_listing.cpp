@@ -2,6 +2,7 @@
 #include "ui/getfile_listing.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/directories.h"
 #include "platform/machine.h"
@@ -13,9 +14,14 @@ namespace songbin {
 
 namespace {
 
-bool ByName(const std::string& a, const std::string& b) {
-  const std::string ua = UpperCase(a), ub = UpperCase(b);
-  return ua != ub ? ua < ub : a < b;
+// The order the lists show names in: without regard to case, the exact bytes deciding between
+// names that differ only in case. Each name is upper-cased once, not once per comparison.
+void SortByName(std::vector<std::string>& names) {
+  std::vector<std::pair<std::string, std::string>> keyed;
+  keyed.reserve(names.size());
+  for (std::string& name : names) keyed.emplace_back(UpperCase(name), std::move(name));
+  std::sort(keyed.begin(), keyed.end());
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
 }
 
 bool Hidden(const std::string& name, const std::string& pattern) {
@@ -35,7 +41,7 @@ std::vector<std::string> ListFiles(const std::string& dir, const std::string& pa
   }
   for (const DirectoryEntry& e : files)
     if (MatchesPattern(e.name, pattern)) names.push_back(e.name);
-  std::sort(names.begin(), names.end(), ByName);
+  SortByName(names);
   return names;
 }
 
@@ -43,7 +49,7 @@ std::vector<std::string> Subdirectories(const std::string& dir) {
   std::vector<std::string> names;
   for (const DirectoryEntry& e : M().dirs().List(dir))
     if (e.directory && !Hidden(e.name, {})) names.push_back(e.name);
-  std::sort(names.begin(), names.end(), ByName);
+  SortByName(names);
   return names;
 }
 

@@ -113,6 +113,18 @@ TEST_F(GetfileFlow, OpensInTheCurrentDirectoryWithAllFilesAndThePattern) {
   EXPECT_EQ(current, "MUSIC1.DAT");
 }
 
+// Names are listed without regard to case; between two that differ only in case, the bytes decide.
+TEST_F(GetfileFlow, FilesAreListedWithoutRegardToCaseAndTiesByTheirBytes) {
+  WriteFile("ROCK.DAT", "");
+  WriteFile("Notes.txt", "");
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(Read(s).files, (std::vector<std::string>{"MUSIC1.DAT", "Notes.txt", "notes.txt",
+                                                       "ROCK.DAT", "rock.dat"}));
+  });
+  script().Esc();
+  Run();
+}
+
 TEST_F(GetfileFlow, StartsInTheDirectoryOfTheCurrentFileAndShortensALongPath) {
   const std::string deep = here + "/a-rather-long-name";
   ASSERT_GT(deep.size(), 30u);
