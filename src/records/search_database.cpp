@@ -106,6 +106,20 @@ void TakeRecordTexts() {
     RecordTexts[field].assign(FieldRead(RecordBuffer.bytes.data(), field));
 }
 
+// Record n's step begins: nothing matched yet, no command chosen.
+void BeginRecord(std::int32_t n) {
+  MatchFlag = false;
+  BrowserKey.clear();
+  CurrentRecordNumber = n;
+}
+
+// The record in RecordBuffer as the current one: as read, its texts, and F10 printing it.
+void TakeCurrentRecord() {
+  RecordAsRead = RecordBuffer;
+  TakeRecordTexts();
+  M().keyboard.SetF10Handler(PrintCurrentRecord);
+}
+
 bool IsMatch(const std::uint8_t* record) {
   if (SearchCategory < 1 || SearchCategory > 5) return false;
   return FieldMatches(FieldRead(record, SearchCategory - 1), SearchText);
@@ -126,13 +140,9 @@ bool IsEmpty(const std::uint8_t* record) {
 
 // Reads the next record and, on a match, shows it in the browser.
 Step ScanOne() {
-  MatchFlag = false;
-  BrowserKey.clear();
-  ++CurrentRecordNumber;
+  BeginRecord(CurrentRecordNumber + 1);
   ReadRecord(CurrentRecordNumber);
-  RecordAsRead = RecordBuffer;
-  TakeRecordTexts();
-  M().keyboard.SetF10Handler(PrintCurrentRecord);
+  TakeCurrentRecord();
   if (IsEmpty(RecordBuffer.bytes.data())) return Step::kEmpty;
   if (!IsMatch(RecordBuffer.bytes.data())) return Step::kGoOn;
   MatchFlag = true;
@@ -168,13 +178,9 @@ void PassOverHeldRecords() {
     ++passed;
   }
   if (passed == 0) return;
-  CurrentRecordNumber += static_cast<std::int32_t>(passed);
-  MatchFlag = false;
-  BrowserKey.clear();
+  BeginRecord(CurrentRecordNumber + static_cast<std::int32_t>(passed));
   TakeHeldRecord(held.subspan((passed - 1) * kRecordLength, kRecordLength));
-  RecordAsRead = RecordBuffer;
-  TakeRecordTexts();
-  M().keyboard.SetF10Handler(PrintCurrentRecord);
+  TakeCurrentRecord();
   ProgressLine("  ");
 }
 
