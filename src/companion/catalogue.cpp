@@ -3,10 +3,10 @@
 
 #include <stdexcept>
 
-#include "companion/file_image.h"
 #include "companion/headless_storage.h"
 #include "companion/text_convert.h"
 #include "storage/error.h"
+#include "storage/file_image.h"
 
 namespace songbin::companion {
 

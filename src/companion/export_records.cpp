@@ -6,8 +6,8 @@
 
 #include "companion/catalogue_page.h"
 #include "companion/command_failure.h"
-#include "companion/file_image.h"
 #include "datafile/record_csv.h"
+#include "storage/file_image.h"
 
 namespace songbin::companion {
 

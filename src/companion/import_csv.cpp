@@ -11,11 +11,11 @@
 #include "companion/command_failure.h"
 #include "companion/csv_reader.h"
 #include "companion/decode_text.h"
-#include "companion/file_image.h"
 #include "companion/record_batch.h"
 #include "companion/row_record.h"
 #include "datafile/data_file.h"
 #include "storage/error.h"
+#include "storage/file_image.h"
 
 namespace songbin::companion {
 

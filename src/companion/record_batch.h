@@ -4,7 +4,7 @@
 // a reader that hands them to the batch; the batch does the rest, the same for every way in.
 //
 // What the batch promises:
-//   - the data file is held for the whole of the work (companion/file_image.h): read under the
+//   - the data file is held for the whole of the work (storage/file_image.h): read under the
 //     store lock and let go on a dry run, else locked against the program and other commands
 //     until the batch goes, and waited for up to `waitSeconds` while another has it;
 //   - all or nothing: the records go into an image of the data file in memory, each where the
@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "companion/batch_report.h"
-#include "companion/file_image.h"
 #include "companion/headless_storage.h"
 #include "companion/same_items.h"
 #include "datafile/data_file.h"
+#include "storage/file_image.h"
 
 namespace songbin::companion {
 

@@ -11,9 +11,9 @@ int Index(IoCall call) {
 }  // namespace
 
 const char* IoCallName(IoCall call) {
-  static constexpr const char* kNames[kIoCallKinds] = {"open",    "length", "read", "write",
-                                                       "close",   "lock",   "look", "list",
-                                                       "deliver", "finish", "keep"};
+  static constexpr const char* kNames[kIoCallKinds] = {
+      "open", "length",  "read",   "write", "close", "lock", "look",
+      "list", "deliver", "finish", "keep",  "sync",  "link", "rename"};
   return kNames[Index(call)];
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The test binding's one fault hook: "call N of kind K fails with code C". Every call the program
-// makes of a record file, a directory listing or the printer is counted by its kind; a fault set
+// makes of a record file, a directory listing or the printer, and every call of whole-file work
+// (faulty_whole_files.h), is counted by its kind; a fault set
 // for some kinds (and, if it says so, for paths holding a given part) counts those calls from the
 // moment it is set, and the Nth of them fails with its code instead of being made.
 #include <array>
@@ -25,8 +26,11 @@ enum class IoCall : unsigned {
   kDeliver = 1u << 8,     // handing text on to the printer
   kFinish = 1u << 9,      // ending a printer job
   kKeep = 1u << 10,       // writing work that could not be stored into a file of its own
+  kSync = 1u << 11,       // putting a whole file (or a directory) on stable storage
+  kLink = 1u << 12,       // giving a new whole file its name
+  kRename = 1u << 13,     // renaming it over the old one
 };
-inline constexpr int kIoCallKinds = 11;
+inline constexpr int kIoCallKinds = 14;
 
 // A set of kinds of call.
 class IoCalls {
@@ -47,12 +51,17 @@ constexpr IoCalls operator|(IoCall a, IoCall b) {
   return IoCalls(a) | IoCalls(b);
 }
 
-// Every call a record file makes, every call of the printer, and all of them.
+// Every call a record file makes, every call of the printer, every call of whole-file work (its
+// files' facts counted as their length, giving one its owner or mode as a write), and all of them.
 inline constexpr IoCalls kFileCalls = IoCalls::Of(0x7f);
 inline constexpr IoCalls kPrinterCalls = IoCall::kDeliver | IoCall::kFinish;
+inline constexpr IoCalls kWholeFileCalls =
+    IoCalls(IoCall::kOpen) | IoCall::kLength | IoCall::kRead | IoCall::kWrite | IoCall::kLock |
+    IoCall::kLookAtPath | IoCall::kList | IoCall::kSync | IoCall::kLink | IoCall::kRename;
 inline constexpr IoCalls kAnyCall = IoCalls::Of((1u << kIoCallKinds) - 1);
 
-// "open", "length", "read", "write", "close", "lock", "look", "list", "deliver", "finish", "keep".
+// "open", "length", "read", "write", "close", "lock", "look", "list", "deliver", "finish", "keep",
+// "sync", "link", "rename".
 const char* IoCallName(IoCall call);
 
 class IoFaults {

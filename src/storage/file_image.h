@@ -1,17 +1,21 @@
 #pragma once
 // Whole files in and out. A file the command reads (the CSV file) is read in one piece. A file the
 // command writes (the data file, an export's output) is held for the whole of the work: opened
-// through any symbolic links, locked against the program and other commands (platform/file_lock.h),
+// through any symbolic links, locked against the program and other commands (storage/file_lock.h),
 // read, and replaced in one piece by a new file made beside it, which is named only once it is
 // whole on the disk and then renamed over the old one. A crash, a kill or a full disk leaves the
 // old file whole and nothing else behind. Failures throw SystemError, as every file failure does,
-// or std::runtime_error with the whole message for what the command refuses to do.
+// or std::runtime_error with the whole message for what the command refuses to do. Every call of
+// the system goes through the installed WholeFiles (storage/whole_files.h).
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
-namespace songbin::companion {
+#include "storage/whole_files.h"
+
+namespace songbin {
 
 struct FileImage {
   bool existed = false;
@@ -60,10 +64,11 @@ class HeldFile {
  private:
   void Open(Purpose purpose, double waitSeconds, bool withoutLocks);
   void Read();
+  void LetGo() noexcept;
 
   std::string path_;    // as given
   std::string target_;  // the file itself, symbolic links followed
-  int fd_ = -1;
+  std::unique_ptr<WholeFile> file_;
   bool created_ = false;
   bool read_ = false;
   bool replaced_ = false;
@@ -75,4 +80,4 @@ class HeldFile {
 // at the name its last link gives, where a new file is then made.
 std::string LinkTarget(const std::string& path);
 
-}  // namespace songbin::companion
+}  // namespace songbin
