@@ -66,8 +66,8 @@ inline std::string InKey() {
 inline std::string WaitKey() {
   return M().keyboard.WaitKey();
 }
-inline std::string LineInput(int maxLength = 255) {
-  return M().keyboard.LineInput(maxLength);
+inline std::string LineInput(LineRules rules = {}) {
+  return M().keyboard.LineInput(std::move(rules));
 }
 // Lets the F10 trap in between the steps of a long loop.
 inline void ServicePoint() {

@@ -138,41 +138,6 @@ std::string Keyboard::WaitKey() {
   }
 }
 
-std::string Keyboard::LineInput(int maxLength) {
-  TextScreen& s = machine_.screen;
-  const bool wasVisible = s.CursorVisible();
-  s.SetCursorVisible(true);
-  std::string line;
-  for (;;) {
-    std::string key = WaitKey();
-    if (key == keys::kEnter) break;
-    if (key == keys::kBackspace) {
-      if (line.empty()) continue;
-      line.pop_back();
-      int row = s.CursorRow();
-      int col = s.CursorCol() - 1;
-      if (col < 1) {
-        col = kScreenCols;
-        row = std::max(1, row - 1);
-      }
-      s.Locate(row, col);
-      s.PrintChar(' ');
-      s.Locate(row, col);
-      continue;
-    }
-    if (key.size() != 1 || static_cast<unsigned char>(key[0]) < 32) continue;
-    if (static_cast<int>(line.size()) >= maxLength) {
-      machine_.speaker.Bell();
-      continue;
-    }
-    line += key;
-    s.Print(key);
-  }
-  s.NewLine();
-  s.SetCursorVisible(wasVisible);
-  return line;
-}
-
 void Keyboard::ServicePoint() {
   Binding& b = machine_.binding;
   b.Present(machine_.screen, false);

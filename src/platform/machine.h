@@ -11,6 +11,7 @@
 
 #include "platform/binding.h"
 #include "platform/keys.h"
+#include "platform/line_editor.h"
 #include "platform/screen.h"
 #include "storage/storage.h"
 
@@ -61,9 +62,11 @@ class Keyboard {
   std::string InKey();
   // Waits for a key.
   std::string WaitKey();
-  // Line input: echoes at the cursor, Backspace erases, Enter ends and moves to the next line.
-  // Accepts up to maxLength characters; shows the cursor while typing.
-  std::string LineInput(int maxLength = 255);
+  // The line input: a line typed at the cursor and edited there by `rules` (a LineEditor's keys),
+  // until Enter, which moves the cursor to the start of the next line. The line runs on over the
+  // rows below as the screen's text does; the cursor shows while typing, as a block while
+  // overwriting.
+  std::string LineInput(LineRules rules = {});
 
   // The F10 trap: once switched on, F10 runs the handler between any two steps, never
   // re-entering it while it runs. Key reads check it; long loops call ServicePoint.

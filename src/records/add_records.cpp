@@ -13,7 +13,6 @@
 #include "records/typed_work.h"
 #include "text/numbers.h"
 #include "ui/choice_dialog.h"
-#include "ui/forms/line_input.h"
 #include "ui/palette.h"
 
 namespace songbin {
@@ -58,7 +57,8 @@ void AskField(int field) {
   // A Title that would mark its record empty cannot be typed: the record would be lost.
   std::function<bool(const std::string&)> accepts;
   if (field == kTitle) accepts = std::not_fn(TitleMarksEmpty);
-  RecordBuffer.SetField(field, EditedLineInput(kLineLength, std::move(accepts)));
+  RecordBuffer.SetField(field,
+                        LineInput({.maxLength = kLineLength, .accepts = std::move(accepts)}));
 }
 
 bool HasQuote(int field) {

@@ -6,6 +6,7 @@
 
 #include "datafile/data_file.h"
 #include "platform/basic.h"
+#include "platform/line_editor.h"
 #include "records/records_state.h"
 #include "records/typed_work.h"
 #include "ui/choice_dialog.h"
@@ -24,12 +25,6 @@ void WipeField(int row, int column, int limit) {
   ShowCursor(false);
   Locate(row, column);
   PrintRepeat(0, limit - column);
-}
-
-// Keys that write nothing: extended keys and control characters other than the four the field
-// line acts on.
-bool Writable(const std::string& key) {
-  return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32;
 }
 
 }  // namespace
@@ -62,7 +57,8 @@ void EditFieldLine(int row, int column, int limit,
         EditAborted = 1;
       } else if (key == keys::kEnter) {
         if (EditLine.empty()) Tone(1400, 0.25);
-      } else if (Writable(key)) {
+      } else if (LineEditor::Typed(
+                     key)) {  // other control characters and extended keys write nothing
         if (accepts && !accepts(EditLine + key)) {
           Beep();
           continue;

@@ -199,6 +199,22 @@ TEST_F(SearchFlow, ALastRecordThatDoesNotMatchEndsWithTheNoMoreMatchesLine) {
   Run();
 }
 
+// The search text is typed with the program's one line input, as ADD's prompts are.
+TEST_F(SearchFlow, TheSearchTextEditsWithTheLineInputKeys) {
+  WriteItems({kAbbey, kBlue});
+  const std::string left = keys::Extended(keys::kScanLeft);
+  script().Type("2").Enter().Type("junk").Key(keys::kEsc).Type("beetles");
+  for (int i = 0; i < 4; ++i) script().Key(left);
+  script().Key(keys::kBackspace).Type("a").Enter();
+  ExpectShown(1, kAbbey, "            $25.00");
+  Command("n");
+  script().Checkpoint([](const TextScreen& s) {
+    EXPECT_EQ(s.RowText(0, 20), Padded("   beatles = no more matches in MUSIC1.DAT database"));
+  });
+  script().Key("x");
+  Run();
+}
+
 TEST_F(SearchFlow, AnEmptyFileEndsAtOnceWithTheSearchTextAsTyped) {
   WriteFile("MUSIC1.DAT", "");
   Search(1, " Any  ");

@@ -7,7 +7,8 @@
 namespace songbin {
 
 TextBox::TextBox(CellRect rect, std::string text, std::size_t maxLength)
-    : Control(rect), text_(std::move(text)), maxLength_(maxLength), cursor_(text_.size()) {
+    : Control(rect), line_({.maxLength = maxLength, .insOverwrites = false, .escClears = false}) {
+  line_.SetText(std::move(text), std::string::npos);
   KeepCursorShown();
 }
 
@@ -17,24 +18,24 @@ void TextBox::Draw(bool focused) {
   Color(kField, kFieldBack);
   PrintFitted(FieldRow(), FieldCol(), "", FieldWidth());
   if (focused && AllSelected()) Color(kFieldBack, kBack);
-  const std::size_t shown =
-      std::min(text_.size() - scroll_, static_cast<std::size_t>(FieldWidth()));
-  PrintFitted(FieldRow(), FieldCol(), text_.substr(scroll_), static_cast<int>(shown));
+  const std::string& text = Text();
+  const std::size_t shown = std::min(text.size() - scroll_, static_cast<std::size_t>(FieldWidth()));
+  PrintFitted(FieldRow(), FieldCol(), text.substr(scroll_), static_cast<int>(shown));
 }
 
 bool TextBox::CursorAt(int& row, int& col) const {
   row = FieldRow();
-  col = FieldCol() + static_cast<int>(cursor_ - scroll_);
+  col = FieldCol() + static_cast<int>(Cursor() - scroll_);
   return true;
 }
 
 void TextBox::SetText(std::string text) {
-  if (text == text_) return;
-  text_ = std::move(text);
+  if (text == Text()) return;
   // Shown from its first character: the cursor at its end where the whole text fits, at its
   // start where it does not.
+  const std::size_t cursor = text.size() < static_cast<std::size_t>(FieldWidth()) ? text.size() : 0;
+  line_.SetText(std::move(text), cursor);
   scroll_ = 0;
-  cursor_ = text_.size() < static_cast<std::size_t>(FieldWidth()) ? text_.size() : 0;
   selected_ = true;
   Changed();
 }
@@ -45,61 +46,32 @@ void TextBox::Changed() {
 
 void TextBox::KeepCursorShown() {
   const std::size_t width = static_cast<std::size_t>(FieldWidth());
-  if (cursor_ < scroll_) scroll_ = cursor_;
+  const std::size_t cursor = Cursor();
+  if (cursor < scroll_) scroll_ = cursor;
   // The cursor may stand just past the last character, in the field's last cell.
-  if (cursor_ >= scroll_ + width) scroll_ = cursor_ - width + 1;
+  if (cursor >= scroll_ + width) scroll_ = cursor - width + 1;
 }
 
 bool TextBox::Key(const std::string& key) {
-  const bool printable =
-      key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127;
+  const bool typed = LineEditor::Typed(key);
   if (AllSelected() &&
-      (printable || key == keys::kBackspace || keys::IsExtended(key, keys::kScanDel))) {
+      (typed || key == keys::kBackspace || keys::IsExtended(key, keys::kScanDel))) {
     // What is typed replaces the selected text; Backspace and Del erase it.
-    text_.clear();
-    cursor_ = scroll_ = 0;
+    line_.SetText({}, 0);
+    scroll_ = 0;
     selected_ = false;
-    if (!printable) {
+    if (!typed) {
       Changed();
       return true;
     }
   }
-  const bool wasSelected = selected_;
+  const LineEditor::Outcome outcome =
+      line_.Key(typed && filter ? std::string(1, filter(key[0])) : key);
+  if (outcome == LineEditor::Outcome::kIgnored)
+    return false;  // the form's key; the selection stays
   selected_ = false;
-  if (keys::IsExtended(key, keys::kScanLeft)) {
-    if (cursor_ > 0) --cursor_;
-  } else if (keys::IsExtended(key, keys::kScanRight)) {
-    if (cursor_ < text_.size()) ++cursor_;
-  } else if (keys::IsExtended(key, keys::kScanHome)) {
-    cursor_ = 0;
-  } else if (keys::IsExtended(key, keys::kScanEnd)) {
-    cursor_ = text_.size();
-  } else if (key == keys::kBackspace) {
-    if (cursor_ == 0) return true;
-    text_.erase(--cursor_, 1);
-    KeepCursorShown();
-    Changed();
-    return true;
-  } else if (keys::IsExtended(key, keys::kScanDel)) {
-    if (cursor_ == text_.size()) return true;
-    text_.erase(cursor_, 1);
-    Changed();
-    return true;
-  } else if (printable) {
-    if (text_.size() >= maxLength_) {
-      Beep();
-      return true;
-    }
-    const char ch = filter ? filter(key[0]) : key[0];
-    text_.insert(cursor_++, 1, ch);
-    KeepCursorShown();
-    Changed();
-    return true;
-  } else {
-    selected_ = wasSelected;  // not a key for the text box
-    return false;
-  }
   KeepCursorShown();
+  if (outcome == LineEditor::Outcome::kChanged) Changed();
   return true;
 }
 
@@ -108,7 +80,7 @@ void TextBox::Press(int row, int col, std::int64_t /*nowMs*/) {
   if (row != FieldRow()) return;
   const int offset = col - FieldCol();
   if (offset < 0 || offset >= FieldWidth()) return;
-  cursor_ = std::min(text_.size(), scroll_ + static_cast<std::size_t>(offset));
+  line_.SetCursor(scroll_ + static_cast<std::size_t>(offset));
 }
 
 }  // namespace songbin

@@ -2,16 +2,17 @@
 #include <functional>
 #include <string>
 
+#include "platform/line_editor.h"
 #include "ui/forms/control.h"
 
 namespace songbin {
 
 // A one-line text box, framed when its rectangle is three rows high. It signals every change of
 // its text (the program's own changes included) and lets the program replace each typed
-// character before it is inserted. Keys: Left, Right, Home, End, Backspace, Del; a click puts
-// the cursor under the pointer. A text the program put there, or found when the focus arrives,
-// is selected: the first character typed replaces it, Backspace or Del erases it, and a cursor
-// key or a click keeps it.
+// character before it is inserted. It edits with the line editor's keys, Ins and Esc left to the
+// form: Left, Right, Home, End, Backspace, Del; a click puts the cursor under the pointer. A text
+// the program put there, or found when the focus arrives, is selected: the first character typed
+// replaces it, Backspace or Del erases it, and a cursor key or a click keeps it.
 class TextBox : public Control {
  public:
   TextBox(CellRect rect, std::string text = {}, std::size_t maxLength = 255);
@@ -22,12 +23,12 @@ class TextBox : public Control {
   void Press(int row, int col, std::int64_t nowMs) override;
   void Focus() override { selected_ = true; }
 
-  const std::string& Text() const { return text_; }
+  const std::string& Text() const { return line_.Text(); }
   // Replaces the whole text, shown from its first character (the cursor at its end when it
   // fits); signals a change when it differs.
   void SetText(std::string text);
-  std::size_t Cursor() const { return cursor_; }
-  bool AllSelected() const { return selected_ && !text_.empty(); }
+  std::size_t Cursor() const { return line_.Cursor(); }
+  bool AllSelected() const { return selected_ && !Text().empty(); }
   void SelectAll() { selected_ = true; }
 
   std::function<void()> onChange;
@@ -42,9 +43,7 @@ class TextBox : public Control {
   void Changed();
   void KeepCursorShown();
 
-  std::string text_;
-  std::size_t maxLength_;
-  std::size_t cursor_ = 0;
+  LineEditor line_;
   std::size_t scroll_ = 0;  // the first character shown
   bool selected_ = true;    // the whole text is selected
 };

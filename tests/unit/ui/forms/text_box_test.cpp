@@ -52,7 +52,7 @@ TEST_F(TextBoxTest, KeysItDoesNotUseAreLeftToTheForm) {
   TextBox box({1, 1, 1, 20}, "abc");
   for (const std::string& key :
        {keys::kEnter, keys::kEsc, keys::kTab, keys::Extended(keys::kScanBackTab),
-        keys::Extended(keys::kScanUp), std::string("\x01")})
+        keys::Extended(keys::kScanUp), keys::Extended(keys::kScanIns), std::string("\x01")})
     EXPECT_FALSE(box.Key(key));
   EXPECT_TRUE(box.AllSelected());  // and they keep the selection
 }

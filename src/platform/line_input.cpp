@@ -1,9 +1,11 @@
-#include "ui/forms/line_input.h"
-
+// The keyboard's line input: a line typed at the cursor and edited there with the keys of a
+// LineEditor, until Enter. It runs on over the rows below as the screen's text does (scrolling
+// inside the text window), and Enter moves the cursor to the start of the next line. The cursor
+// shows while typing, as a block while overwriting.
 #include <algorithm>
 
-#include "platform/basic.h"
-#include "ui/forms/line_editor.h"
+#include "platform/line_editor.h"
+#include "platform/machine.h"
 
 namespace songbin {
 
@@ -13,16 +15,17 @@ namespace {
 // rows below.
 class LinePlace {
  public:
-  LinePlace() : row_(Screen().CursorRow()), start_(Screen().CursorCol() - 1) {}
+  explicit LinePlace(TextScreen& screen)
+      : screen_(screen), row_(screen.CursorRow()), start_(screen.CursorCol() - 1) {}
 
   // Puts the cursor before character `i` of a line of `length`: past the end of a full row
   // (column 81) rather than on a row below that holds none of it yet.
   void Locate(std::size_t i, std::size_t length) const {
     const std::size_t at = start_ + i;
     if (i > 0 && i == length && at % kScreenCols == 0) {
-      songbin::Locate(RowOf(at - 1), kScreenCols + 1);
+      screen_.Locate(RowOf(at - 1), kScreenCols + 1);
     } else {
-      songbin::Locate(RowOf(at), static_cast<int>(at % kScreenCols) + 1);
+      screen_.Locate(RowOf(at), static_cast<int>(at % kScreenCols) + 1);
     }
   }
 
@@ -33,28 +36,27 @@ class LinePlace {
     if (oldLength > text.size()) cells.append(oldLength - text.size(), '\0');
     if (cells.empty()) return;
     const std::size_t last = start_ + from + cells.size() - 1;
-    Print(cells);
+    screen_.Print(cells);
     // Writing past the window's bottom scrolled it: the line now starts higher.
-    row_ -= RowOf(last) - Screen().CursorRow();
+    row_ -= RowOf(last) - screen_.CursorRow();
   }
 
  private:
   int RowOf(std::size_t at) const { return row_ + static_cast<int>(at / kScreenCols); }
 
+  TextScreen& screen_;
   int row_;
   std::size_t start_;  // the column the line starts in, counted from 0
 };
 
 }  // namespace
 
-std::string EditedLineInput(std::size_t maxLength,
-                            std::function<bool(const std::string&)> accepts) {
-  TextScreen& s = Screen();
+std::string Keyboard::LineInput(LineRules rules) {
+  TextScreen& s = machine_.screen;
   const bool wasVisible = s.CursorVisible();
   const CursorShape wasShape = s.GetCursorShape();
-  LineEditor line(maxLength);
-  line.accepts = std::move(accepts);
-  LinePlace place;
+  LineEditor line(std::move(rules));
+  LinePlace place(s);
   s.SetCursorVisible(true);
   for (;;) {
     s.SetCursorShape(line.Inserting() ? CursorShape::kNormal : CursorShape::kBlock);

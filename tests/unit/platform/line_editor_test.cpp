@@ -1,6 +1,6 @@
 // The line editor on its own: the PC's line-input keys, insert and overwrite, the greatest
 // length and a line's rule, each refusal with the bell.
-#include "ui/forms/line_editor.h"
+#include "platform/line_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ TEST_F(LineEditorTest, OtherKeysAreLeftToTheCaller) {
 }
 
 TEST_F(LineEditorTest, APastTheGreatestLengthAndWhatTheRuleRefusesRingTheBellAndChangeNothing) {
-  LineEditor line(3);
+  LineEditor line({.maxLength = 3});
   for (const std::string& key : Typed("abcd")) line.Key(key);
   EXPECT_EQ(line.Text(), "abc");
   EXPECT_EQ(script().bells, 1);
@@ -85,11 +85,10 @@ TEST_F(LineEditorTest, APastTheGreatestLengthAndWhatTheRuleRefusesRingTheBellAnd
 
   // A rule on the whole line refuses typing, deleting and overwriting alike.
   script().bells = 0;
-  LineEditor title;
-  title.accepts = [](const std::string& text) {
+  LineEditor title({.accepts = [](const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
     return first == std::string::npos || text[first] != '#';
-  };
+  }});
   for (const std::string& key : Typed(" #a#")) title.Key(key);
   EXPECT_EQ(title.Text(), " a#");  // the first "#" after the blank was refused
   title.Key(kHome);

@@ -1,11 +1,22 @@
-#include "ui/forms/line_editor.h"
+#include "platform/line_editor.h"
+
+#include <algorithm>
 
 #include "platform/basic.h"
 
 namespace songbin {
 
+void LineEditor::SetText(std::string text, std::size_t cursor) {
+  text_ = std::move(text);
+  SetCursor(cursor);
+}
+
+void LineEditor::SetCursor(std::size_t cursor) {
+  cursor_ = std::min(cursor, text_.size());
+}
+
 LineEditor::Outcome LineEditor::Change(std::string text, std::size_t cursor) {
-  if (accepts && !accepts(text)) {
+  if (rules_.accepts && !rules_.accepts(text)) {
     Beep();
     return Outcome::kRefused;
   }
@@ -24,18 +35,18 @@ LineEditor::Outcome LineEditor::Key(const std::string& key) {
     cursor_ = 0;
   } else if (IsExtended(key, keys::kScanEnd)) {
     cursor_ = text_.size();
-  } else if (IsExtended(key, keys::kScanIns)) {
+  } else if (IsExtended(key, keys::kScanIns) && rules_.insOverwrites) {
     inserting_ = !inserting_;
   } else if (IsExtended(key, keys::kScanDel)) {
     if (cursor_ < text_.size()) return Change(std::string(text_).erase(cursor_, 1), cursor_);
   } else if (key == keys::kBackspace) {
     if (cursor_ > 0) return Change(std::string(text_).erase(cursor_ - 1, 1), cursor_ - 1);
-  } else if (key == keys::kEsc) {
+  } else if (key == keys::kEsc && rules_.escClears) {
     if (!text_.empty()) return Change({}, 0);
-  } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
+  } else if (Typed(key)) {
     std::string text = text_;
     if (inserting_ || cursor_ == text.size()) {
-      if (text.size() >= maxLength_) {
+      if (text.size() >= rules_.maxLength) {
         Beep();
         return Outcome::kRefused;
       }
