@@ -44,30 +44,42 @@
     var fieldColumns = FIELDS.map(function (field) { return columns.indexOf(field); });
     function decadeOf(year) { return year === null ? '(no year)' : Math.floor(year / 10) * 10 + 's'; }
 
-    // Each row once: its fields' texts as the search compares them (leading blanks dropped,
-    // upper-cased), the blanks that fill each field to its 60 characters, and the sort keys.
+    // Each row once: its number, money and year as the page opens; its fields' texts as the
+    // search compares them (leading blanks dropped, upper-cased), the blanks that fill each field
+    // to its 60 characters, and the sort keys when first needed (or the browser is idle), so
+    // that the page opens sooner.
     var rows = Array.prototype.map.call(source.rows, function (tr) {
-      var cells = tr.cells;
-      var keys = {}, fill = {}, sort = {};
-      for (var f = 0; f < FIELDS.length; ++f) {
-        var c = fieldColumns[f];
-        var text = c >= 0 ? cells[c].textContent : '';
-        var kept = text.charAt(0) === ' ' ? text.replace(/^ +/, '') : text;
-        keys[FIELDS[f]] = upper(kept);
-        fill[FIELDS[f]] = FIELD_BYTES - text.length;
-        sort[FIELDS[f]] = kept;
-      }
-      var year = tr.hasAttribute('data-y') ? Number(tr.getAttribute('data-y')) : null;
-      keys.decade = decadeOf(year).toUpperCase();
-      fill.decade = 0;
       return {
         tr: tr,
-        number: Number(cells[0].textContent),
+        number: Number(tr.cells[0].textContent),
         money: tr.hasAttribute('data-m') ? BigInt(tr.getAttribute('data-m')) : null,
-        year: year,
-        keys: keys, fill: fill, sort: sort
+        year: tr.hasAttribute('data-y') ? Number(tr.getAttribute('data-y')) : null,
+        keys: null, fill: null, sort: null
       };
     });
+    var keyed = false;
+    function keyRows() {
+      if (keyed) return;
+      keyed = true;
+      rows.forEach(function (row) {
+        var cells = row.tr.cells;
+        var keys = {}, fill = {}, sort = {};
+        for (var f = 0; f < FIELDS.length; ++f) {
+          var c = fieldColumns[f];
+          var text = c >= 0 ? cells[c].textContent : '';
+          var kept = text.charAt(0) === ' ' ? text.replace(/^ +/, '') : text;
+          keys[FIELDS[f]] = upper(kept);
+          fill[FIELDS[f]] = FIELD_BYTES - text.length;
+          sort[FIELDS[f]] = kept;
+        }
+        keys.decade = decadeOf(row.year).toUpperCase();
+        fill.decade = 0;
+        row.keys = keys;
+        row.fill = fill;
+        row.sort = sort;
+      });
+    }
+    (window.requestIdleCallback || setTimeout)(keyRows, { timeout: 2000 });
 
     // The search's rule: an empty field never matches; an empty text matches every field that is
     // not; otherwise the text must occur in the field, whose blank fill counts as its end.
@@ -144,6 +156,7 @@
     var ARTICLE = /^(the|a|an) +/i;
     var skipArticles = false;
     function orderOf(column, descending) {
+      if (column !== 'record' && column !== 'value') keyRows();
       var name = column + (descending ? '-d' : '-a') +
         (skipArticles && (column === 'title' || column === 'artist') ? '-x' : '');
       if (!orders[name]) {
@@ -585,6 +598,7 @@
       var list = conditions();
       var kept = ranges();
       var tests = list.map(conditionTest).filter(Boolean).concat(kept.map(rangeTest));
+      if (tests.length || groupBox.value) keyRows();
       var found = 0, total = 0n;
       for (var i = 0; i < rows.length; ++i) {
         var row = rows[i], keep = true;
