@@ -30,8 +30,8 @@ struct ItemRecord {
 
   // All 60 bytes of a field, trailing blanks included.
   std::string FieldText(int field) const;
-  // The field without its trailing blanks.
-  std::string FieldTrimmed(int field) const;
+  // The field without its trailing blanks, as a view of the record's bytes.
+  std::string_view FieldTrimmed(int field) const;
   // Stores at most the first 60 bytes of `text`, padding with blanks.
   void SetField(int field, std::string_view text);
   // Every field blank.

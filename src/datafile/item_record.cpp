@@ -19,10 +19,10 @@ std::string ItemRecord::FieldText(int field) const {
   return std::string(start, start + kFieldLength);
 }
 
-std::string ItemRecord::FieldTrimmed(int field) const {
-  std::string text = FieldText(field);
-  text.erase(text.find_last_not_of(static_cast<char>(kBlank)) + 1);
-  return text;
+std::string_view ItemRecord::FieldTrimmed(int field) const {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()) + field * kFieldLength,
+                              kFieldLength);
+  return text.substr(0, text.find_last_not_of(static_cast<char>(kBlank)) + 1);
 }
 
 void ItemRecord::SetField(int field, std::string_view text) {

@@ -80,13 +80,16 @@ void PrintNextPageHeader() {
   for (int i = 0; i < kHeaderBlankLines; ++i) M().printer.PrintLine();
 }
 
-// The record in RecordBuffer, counted and totalled.
-void PrintRecord(Tally& tally) {
+// The record in RecordBuffer, counted and totalled; its lines are made in one buffer.
+void PrintRecord(Tally& tally, std::string& line) {
   ++tally.printed;
   ++tally.onPage;
   tally.total = ToSingle(tally.total + RecordValue(RecordBuffer.FieldTrimmed(kValue)));
-  for (int field = 0; field < kFieldCount; ++field)
-    M().printer.PrintLine(FieldLine(FieldNames[field], RecordBuffer.FieldTrimmed(field)));
+  for (int field = 0; field < kFieldCount; ++field) {
+    line.clear();
+    AppendFieldLine(line, FieldNames[field], RecordBuffer.FieldTrimmed(field));
+    M().printer.PrintLine(line);
+  }
   M().printer.PrintLine(SeparatorLine());
 }
 
@@ -106,11 +109,12 @@ void RunReport() {
   ViewPrint(5, 23);
   PrintFirstPageHeader();
   Tally tally;
+  std::string line;
   for (std::int32_t n = 1; n <= count; ++n) {
     ServicePoint();
     ReadRecord(n);
     if (IsEmptyRecord()) continue;
-    PrintRecord(tally);
+    PrintRecord(tally, line);
     if (tally.onPage < kRecordsPerPage) continue;
     M().printer.FormFeed();
     if (!NextPageWanted()) return;

@@ -12,14 +12,23 @@ std::string TitleLine(std::string_view title) {
   return " ------------------- " + std::string(title) + " Data-Base -------------------";
 }
 
-std::string FieldLine(std::string_view caption, std::string_view text) {
-  std::string line = " " + std::string(caption);
+void AppendFieldLine(std::string& line, std::string_view caption, std::string_view text) {
+  line += ' ';
+  line += caption;
   NextPrintZone(line);
-  return line + ": " + std::string(text);
+  line += ": ";
+  line += text;
 }
 
-std::string SeparatorLine() {
-  return " " + std::string(78, '_');
+std::string FieldLine(std::string_view caption, std::string_view text) {
+  std::string line;
+  AppendFieldLine(line, caption, text);
+  return line;
+}
+
+const std::string& SeparatorLine() {
+  static const std::string line = " " + std::string(78, '_');
+  return line;
 }
 
 std::string TotalsLine(std::int16_t records, std::string_view valueCaption, float total) {

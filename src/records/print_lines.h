@@ -13,10 +13,12 @@ void NextPrintZone(std::string& line);
 
 // " ------------------- <title> Data-Base -------------------"
 std::string TitleLine(std::string_view title);
-// A blank, the caption, blanks up to column 14, ": " in columns 15 and 16, then `text`.
+// A blank, the caption, blanks up to column 14, ": " in columns 15 and 16, then `text`; and the
+// same line put at the end of `line`, which must be empty (the report reuses one buffer).
 std::string FieldLine(std::string_view caption, std::string_view text);
+void AppendFieldLine(std::string& line, std::string_view caption, std::string_view text);
 // A blank and 78 underscores.
-std::string SeparatorLine();
+const std::string& SeparatorLine();
 // "  Total Records: " and the count, blanks up to column 28, " Total <caption>:" and the total.
 std::string TotalsLine(std::int16_t records, std::string_view valueCaption, float total);
 
