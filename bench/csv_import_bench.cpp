@@ -10,13 +10,7 @@
 // long ones and ones with characters to transliterate among them), or made up when it is not
 // there. BM_ImportCsv runs in the process; BM_WcLines starts `wc -l`, as a user would.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +21,7 @@
 #include "companion/columns.h"
 #include "companion/import_csv.h"
 #include "support/temp_dir.h"
+#include "timed_process.h"
 
 namespace songbin {
 namespace {
@@ -104,29 +99,6 @@ class HeaderedCsv {
  private:
   testing::TempDir temp_{"songbin-bench"};
 };
-
-// Runs `argv` as a process of its own, its output thrown away, and waits for it: the time it
-// took, in milliseconds, or a negative number when it could not start or failed.
-double TimedProcess(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = -1;
-  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  const auto end = std::chrono::steady_clock::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double, std::milli>(end - start).count();
-}
 
 // songbin-csv's import and sqlite3's, of the same file, one after the other in each iteration,
 // each a whole process started the same way. The counters are each one's mean time and the

@@ -55,6 +55,13 @@ class Tally {
   std::vector<Entry> entries_;
 };
 
+// The album a track belongs to, by its title and album artist (both folded), or its group where it
+// has no album artist. The separators are bytes no text of a track holds.
+std::string AlbumKey(const std::string& title, const std::string& albumArtist,
+                     const Track& track) {
+  return title + '\x1f' + (albumArtist.empty() ? "\x1e" + track.group : albumArtist);
+}
+
 struct Gathering {
   Album album;
   Tally albumArtist, artist, year, style, format;
@@ -88,9 +95,8 @@ std::vector<Album> GatherAlbums(const std::vector<Track>& tracks) {
       const auto named = namedArtist.find(place(title, track));
       if (named != namedArtist.end() && named->second != "\x1e") albumArtist = named->second;
     }
-    const std::string key =
-        title + '\x1f' + (albumArtist.empty() ? "\x1e" + track.group : albumArtist);
-    const auto [at, added] = index.try_emplace(key, gathered.size());
+    const auto [at, added] =
+        index.try_emplace(AlbumKey(title, albumArtist, track), gathered.size());
     if (added) {
       Gathering& fresh = gathered.emplace_back();
       fresh.album.title = track.album.substr(track.album.find_first_not_of(' '));
@@ -117,6 +123,11 @@ std::vector<Album> GatherAlbums(const std::vector<Track>& tracks) {
     albums.push_back(std::move(album));
   }
   return albums;
+}
+
+void AlbumCount::Add(const Track& track) {
+  const std::string title = Folded(track.album);
+  if (!title.empty()) keys_.insert(AlbumKey(title, Folded(track.albumArtist), track));
 }
 
 }  // namespace songbin::companion

@@ -3,6 +3,7 @@
 // files (scan) become one record per album.
 #include <cstddef>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace songbin::companion {
@@ -43,5 +44,17 @@ inline constexpr const char* kVariousArtists = "Various Artists";
 //   Format  is the one its tracks share, else each one met, joined by " + " in the order met.
 // Tracks without an album title make no album.
 std::vector<Album> GatherAlbums(const std::vector<Track>& tracks);
+
+// The albums of tracks counted as they come, for a progress line: by GatherAlbums' rule, except
+// that a track without an album artist is not yet given the one other tracks of its title and
+// group name (until they come, the count may be above what GatherAlbums makes of them).
+class AlbumCount {
+ public:
+  void Add(const Track& track);
+  std::size_t Count() const { return keys_.size(); }
+
+ private:
+  std::unordered_set<std::string> keys_;
+};
 
 }  // namespace songbin::companion

@@ -60,5 +60,20 @@ TEST(GatherAlbums, OneRecordPerAlbumWithTheFieldsItsTracksShareOrTheMostCommon) 
   for (const Case& c : cases) EXPECT_EQ(Shown(GatherAlbums(c.tracks)), c.albums) << c.what;
 }
 
+TEST(AlbumCount, CountsAsGatherAlbumsGathersTracksThatNameTheirAlbumArtist) {
+  const std::vector<Track> tracks = {
+      {"Greatest Hits", "", "Queen", "", "", "MP3", "/m/queen", "1"},
+      {"greatest hits ", "", "Queen", "", "", "MP3", "/m/queen", "2"},
+      {"Greatest Hits", "", "ABBA", "", "", "MP3", "/m/abba", "3"},
+      {"Live", "Band", "Band", "", "", "FLAC", "/m/live/CD1", "4"},
+      {"Live", "band", "Band", "", "", "FLAC", "/m/live/CD2", "5"},
+      {"", "X", "X", "", "", "", "", "6"},
+  };
+  AlbumCount count;
+  for (const Track& track : tracks) count.Add(track);
+  EXPECT_EQ(count.Count(), GatherAlbums(tracks).size());
+  EXPECT_EQ(count.Count(), 3u);
+}
+
 }  // namespace
 }  // namespace songbin::companion

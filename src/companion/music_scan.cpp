@@ -1,0 +1,179 @@
+// songbin-csv scan.
+#include "companion/music_scan.h"
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "companion/albums.h"
+#include "companion/command_failure.h"
+#include "companion/music_folder.h"
+#include "companion/music_tags.h"
+#include "companion/progress_line.h"
+#include "companion/record_batch.h"
+#include "companion/text_convert.h"
+
+namespace songbin::companion {
+
+namespace {
+
+const Noun kFiles{"file", "files"};
+
+// A folder named for one disc of an album ("CD1", "CD 2", "Disc 1", "disk_3") holds part of the
+// album of the folder it is in: its tracks are gathered as that folder's.
+std::string AlbumFolder(const std::string& folder) {
+  const std::size_t slash = folder.rfind('/');
+  if (slash == std::string::npos || slash == 0) return folder;
+  std::string name = folder.substr(slash + 1);
+  for (char& ch : name) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+  std::size_t at = 0;
+  for (const char* word : {"cd", "disc", "disk"}) {
+    if (name.rfind(word, 0) == 0) {
+      at = std::strlen(word);
+      break;
+    }
+  }
+  if (at == 0) return folder;
+  while (at < name.size() && (name[at] == ' ' || name[at] == '_' || name[at] == '-')) ++at;
+  if (at == name.size()) return folder;
+  for (; at < name.size(); ++at)
+    if (name[at] < '0' || name[at] > '9') return folder;
+  return folder.substr(0, slash);
+}
+
+std::string_view NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string_view(path)
+                                    : std::string_view(path).substr(slash + 1);
+}
+
+// The walk's visitor: the tags of each music file, made a track, or what kept it from being one.
+class TrackReader final : public FolderVisitor {
+ public:
+  TrackReader(BatchReport& report, ProgressLine& progress) : report_(report), progress_(progress) {}
+
+  bool Wanted(std::string_view name) override { return NamedLikeMusic(name); }
+  void Folder(const std::string& path) override { folder_ = &path; }
+  void File(const std::string& path, const std::string& folder, int fd, long long size) override {
+    ++filesRead_;
+    MusicTags tags = ReadMusicFile(fd, size, NameOf(path));
+    switch (tags.state) {
+      case MusicFileState::kRead:
+        if (tags.album.empty()) {
+          Left(path, "no album tag, left out");
+          break;
+        }
+        tracks_.push_back({std::move(tags.album), std::move(tags.albumArtist),
+                           std::move(tags.artist), std::move(tags.year), std::move(tags.genre),
+                           std::move(tags.kind), AlbumFolder(folder), path});
+        counted_.Add(tracks_.back());
+        break;
+      case MusicFileState::kEmpty:
+        Left(path, "empty, left out");
+        break;
+      case MusicFileState::kNotAudio:
+        Left(path, "not an audio file, left out");
+        break;
+      case MusicFileState::kBroken:
+        Left(path, "broken, left out", "broken (TagLib cannot read it as " + tags.kind + "), left out");
+        break;
+      case MusicFileState::kFailed:
+        Unreadable(path, false, tags.error);
+        break;
+    }
+    progress_.Update([&] {
+      return Counted(filesRead_, "file", "files") + ", " +
+             Counted(static_cast<long long>(counted_.Count()), "album", "albums") + ": " +
+             (folder_ != nullptr ? *folder_ : std::string());
+    });
+  }
+  void Unreadable(const std::string& path, bool folder, int error) override {
+    unreadable_.push_back({Keep(path), std::string(folder ? "folder " : "") +
+                                           "cannot be read (" + std::strerror(error) +
+                                           "), passed over"});
+  }
+
+  // What kept files from being tracks: what could not be read, each on its line (even with
+  // --quiet), and the rest grouped by what it was, with the batch's changes.
+  void Report() {
+    for (const auto& [where, what] : unreadable_) report_.At(Origin{where}, what);
+    for (const auto& [where, kind, detail] : left_)
+      report_.Changed(Origin{where}, kind, kFiles, [&] { return detail; });
+  }
+
+  long long FilesRead() const { return filesRead_; }
+  const std::vector<Track>& Tracks() const { return tracks_; }
+
+ private:
+  // The report views its texts: they are kept here for as long as it lives.
+  std::string_view Keep(const std::string& path) { return kept_.emplace_back(path); }
+  void Left(const std::string& path, const std::string& kind, std::string detail = {}) {
+    left_.push_back({Keep(path), kind, detail.empty() ? kind : std::move(detail)});
+  }
+
+  struct LeftOut {
+    std::string_view where;
+    std::string kind, detail;
+  };
+
+  BatchReport& report_;
+  ProgressLine& progress_;
+  const std::string* folder_ = nullptr;
+  long long filesRead_ = 0;
+  std::vector<Track> tracks_;
+  AlbumCount counted_;
+  std::deque<std::string> kept_;
+  std::vector<std::pair<std::string_view, std::string>> unreadable_;
+  std::vector<LeftOut> left_;
+};
+
+BatchOptions BatchOf(const ScanOptions& options) {
+  BatchOptions batch;
+  batch.dataPath = options.dataPath;
+  batch.source = options.folder;
+  batch.noun = {"album", "albums"};
+  batch.dryRun = options.dryRun;
+  batch.skipBad = options.skipBad;
+  batch.skipExisting = options.skipExisting;
+  batch.waitSeconds = options.waitSeconds;
+  batch.verbosity = options.verbosity;
+  return batch;
+}
+
+int Scan(const ScanOptions& options, std::ostream& err) {
+  RecordBatch batch(BatchOf(options), err);
+  BatchReport& report = batch.Report();
+  ProgressLine progress(err, options.progress && options.verbosity != Verbosity::kQuiet,
+                        options.width, options.progressEvery);
+  TrackReader reader(report, progress);
+  WalkFolder(options.folder, reader);
+  progress.Clear();
+  reader.Report();
+  const std::vector<Album> albums = GatherAlbums(reader.Tracks());
+  report.Tell(options.folder + ": " + Counted(reader.FilesRead(), "music file", "music files") +
+              " read, " + Counted(static_cast<long long>(reader.Tracks().size()), "track", "tracks") +
+              " made " + Counted(static_cast<long long>(albums.size()), "album", "albums"));
+  batch.Open(albums.size());
+  FieldWriter writer;
+  for (const Album& album : albums) {
+    BatchRecord made;
+    made.record.Clear();
+    writer.Store(made, kTitle, album.title);
+    writer.Store(made, kArtist, album.artist);
+    writer.Store(made, kReleaseYear, album.year);
+    writer.Store(made, kStyle, album.style);
+    writer.Store(made, kFormat, album.format);
+    writer.CheckTitle(made);
+    batch.Add(Origin{album.origin}, made);
+  }
+  return batch.Finish();
+}
+
+}  // namespace
+
+int ScanMusic(const ScanOptions& options, std::ostream& err) {
+  return ReportingFailure(err, "; nothing written", [&] { return Scan(options, err); });
+}
+
+}  // namespace songbin::companion
