@@ -57,8 +57,7 @@ class Tally {
 
 // The album a track belongs to, by its title and album artist (both folded), or its group where it
 // has no album artist. The separators are bytes no text of a track holds.
-std::string AlbumKey(const std::string& title, const std::string& albumArtist,
-                     const Track& track) {
+std::string AlbumKey(const std::string& title, const std::string& albumArtist, const Track& track) {
   return title + '\x1f' + (albumArtist.empty() ? "\x1e" + track.group : albumArtist);
 }
 

@@ -15,13 +15,14 @@ std::string Origin::Place() const {
   return line > 0 ? "line " + std::to_string(line) : std::string(where);
 }
 
-BatchReport::Group* BatchReport::Count(const Origin& origin, const std::string& kind) {
+BatchReport::Group* BatchReport::Count(const Origin& origin, const std::string& kind,
+                                       const Noun& noun) {
   const auto [found, added] = groupOf_.emplace(kind, groups_.size());
   if (!added) {
     ++groups_[found->second].count;
     return nullptr;
   }
-  groups_.push_back({kind, 1, std::string(origin.where), origin.line, {}});
+  groups_.push_back({kind, &noun, 1, std::string(origin.where), origin.line, {}});
   return &groups_.back();
 }
 
@@ -31,8 +32,8 @@ void BatchReport::Flush() {
     if (group.count == 1)
       At(first, group.firstDetail);
     else
-      Say(source_ + ": " + Counted(group.count, noun_.one, noun_.many) + ": " + group.kind +
-          " (first at " + first.Place() +
+      Say(source_ + ": " + Counted(group.count, group.noun->one, group.noun->many) + ": " +
+          group.kind + " (first at " + first.Place() +
           (group.firstDetail == group.kind ? "" : ": " + group.firstDetail) +
           "; --verbose lists every one)");
   }

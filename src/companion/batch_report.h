@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace songbin::companion {
@@ -66,12 +67,18 @@ class BatchReport {
   // with --quiet.
   template <typename Detail>
   void Changed(const Origin& origin, const std::string& kind, Detail&& detail) {
+    Changed(origin, kind, noun_, std::forward<Detail>(detail));
+  }
+  // The same for what is counted in other things than the batch's records (the files of a
+  // folder that gave none): its group's line counts them as `noun`, which outlives the report.
+  template <typename Detail>
+  void Changed(const Origin& origin, const std::string& kind, const Noun& noun, Detail&& detail) {
     if (verbosity_ == Verbosity::kQuiet) return;
     if (verbosity_ == Verbosity::kVerbose) {
       At(origin, detail());
       return;
     }
-    if (Group* first = Count(origin, kind)) first->firstDetail = detail();
+    if (Group* first = Count(origin, kind, noun)) first->firstDetail = detail();
   }
   void Changed(const Origin& origin, const Change& change) {
     Changed(origin, change.kind, [&change] { return change.detail; });
@@ -85,6 +92,7 @@ class BatchReport {
  private:
   struct Group {
     std::string kind;
+    const Noun* noun;
     long long count = 0;
     std::string firstWhere;  // the first origin, kept: the report outlives no origin's text
     int firstLine = 0;
@@ -92,7 +100,7 @@ class BatchReport {
   };
 
   // Counts one change of `kind`; the group when it is the first of its kind, else nullptr.
-  Group* Count(const Origin& origin, const std::string& kind);
+  Group* Count(const Origin& origin, const std::string& kind, const Noun& noun);
 
   std::string source_;
   Noun noun_;

@@ -10,8 +10,8 @@ namespace songbin::companion {
 inline constexpr int kUsageError = 2;
 
 // songbin-csv's commands: the one table that names them. The messages list them in its order
-// ("import, export or stats"); --help lists them in the order main adds them.
-enum class Command { kImport, kExport, kStats };
+// ("import, scan, export or stats"); --help lists them in the order main adds them.
+enum class Command { kImport, kScan, kExport, kStats };
 
 struct CommandInfo {
   Command command;
@@ -19,8 +19,9 @@ struct CommandInfo {
   std::string_view summary;  // the line --help shows beside it
 };
 
-inline constexpr std::array<CommandInfo, 3> kCommands = {{
+inline constexpr std::array<CommandInfo, 4> kCommands = {{
     {Command::kImport, "import", "Adds the rows of a CSV file to a data file."},
+    {Command::kScan, "scan", "Adds a record per album of a folder's music files."},
     {Command::kExport, "export", "Writes the records as CSV, JSON or a web page."},
     {Command::kStats, "stats", "Shows a data file's figures: a summary and a table."},
 }};

@@ -1,4 +1,5 @@
-// songbin-csv: a SONGBIN collection in from a CSV file and out to one, without a terminal.
+// songbin-csv: a SONGBIN collection in from a CSV file or a folder of music files, and out to a
+// CSV file, without a terminal.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "companion/command_line.h"
 #include "companion/export_records.h"
 #include "companion/import_csv.h"
+#include "companion/music_scan.h"
 #include "companion/stats.h"
 #include "datafile/data_file.h"
 
@@ -34,8 +36,10 @@ int main(int argc, char** argv) {
     std::cerr << *wrong << '\n';
     return kUsageError;
   }
-  CLI::App app{"Brings a music collection into a SONGBIN data file from CSV, and out again.",
-               "songbin-csv"};
+  CLI::App app{
+      "Brings a music collection into a SONGBIN data file from CSV or from music files, "
+      "and out again.",
+      "songbin-csv"};
   app.set_version_flag("--version", "songbin-csv " SONGBIN_VERSION);
   app.require_subcommand(1);
   app.footer("See songbin-csv(1).");
@@ -122,6 +126,23 @@ int main(int argc, char** argv) {
       ->option_text(" ");
   importCommand->add_option("DATAFILE", importOptions.dataPath, defaultDataFile)->option_text(" ");
 
+  ScanOptions scanOptions;
+  CLI::App* scanCommand = AddCommand(app, Command::kScan);
+  scanCommand
+      ->add_option("--wait", scanOptions.waitSeconds, "Waits up to SECONDS for DATAFILE in use.")
+      ->option_text("SECONDS")
+      ->check(CLI::NonNegativeNumber);
+  scanCommand->add_flag("--skip-existing", scanOptions.skipExisting,
+                        "Leaves out albums already in DATAFILE.");
+  scanCommand->add_flag("--dry-run", scanOptions.dryRun, "Reports, and writes nothing.");
+  scanCommand->add_flag("--skip-bad", scanOptions.skipBad, "Adds the good albums only.");
+  scanCommand->add_flag("--verbose", verbose, "Reports every change and file on its line.");
+  scanCommand->add_flag("--quiet", quiet, "Reports only errors and the summary.");
+  scanCommand->add_option("DIR", scanOptions.folder, "The folder of music files.")
+      ->required()
+      ->option_text(" ");
+  scanCommand->add_option("DATAFILE", scanOptions.dataPath, defaultDataFile)->option_text(" ");
+
   try {
     app.parse(argc, argv);
     if (verbose && quiet) throw CLI::ValidationError("--verbose and --quiet exclude each other");
@@ -140,13 +161,19 @@ int main(int argc, char** argv) {
   }
   if (statsCommand->parsed())
     return ShowStats(statsOptions, LookOfStandardOutput(), std::cout, std::cerr);
+  const Verbosity verbosity = verbose ? Verbosity::kVerbose
+                              : quiet ? Verbosity::kQuiet
+                                      : Verbosity::kNormal;
+  if (scanCommand->parsed()) {
+    scanOptions.verbosity = verbosity;
+    scanOptions.progress = StandardErrorIsTerminal(scanOptions.width);
+    return ScanMusic(scanOptions, std::cerr);
+  }
   if (!columnList.empty()) {
     std::string error;
     importOptions.columns = ParseColumnList(columnList, error);
   }
   if (!delimiter.empty()) importOptions.delimiter = *DelimiterOf(delimiter);
-  importOptions.verbosity = verbose ? Verbosity::kVerbose
-                            : quiet ? Verbosity::kQuiet
-                                    : Verbosity::kNormal;
+  importOptions.verbosity = verbosity;
   return ImportCsv(importOptions, std::cerr);
 }

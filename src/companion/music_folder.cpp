@@ -62,7 +62,6 @@ class Walk {
       ::close(fd);
       return;
     }
-    visitor_.Folder(path);
     std::vector<std::string> files, folders;
     for (;;) {
       errno = 0;

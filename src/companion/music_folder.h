@@ -15,11 +15,8 @@ class FolderVisitor {
   virtual ~FolderVisitor() = default;
   // Whether a file of this name is to be read.
   virtual bool Wanted(std::string_view name) = 0;
-  // A folder entered, before its files.
-  virtual void Folder(const std::string& path) = 0;
   // A file wanted, open read-only at `fd` (closed after the call), `size` bytes long.
-  virtual void File(const std::string& path, const std::string& folder, int fd,
-                    long long size) = 0;
+  virtual void File(const std::string& path, const std::string& folder, int fd, long long size) = 0;
   // A folder or wanted file that could not be read (errno `error`), or a symbolic link that leads
   // nowhere; it is passed over.
   virtual void Unreadable(const std::string& path, bool folder, int error) = 0;

@@ -3,11 +3,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 #include "companion/albums.h"
 #include "companion/command_failure.h"
+#include "companion/field_writer.h"
 #include "companion/music_folder.h"
 #include "companion/music_tags.h"
 #include "companion/progress_line.h"
@@ -51,17 +51,16 @@ std::string_view NameOf(const std::string& path) {
 // The walk's visitor: the tags of each music file, made a track, or what kept it from being one.
 class TrackReader final : public FolderVisitor {
  public:
-  TrackReader(BatchReport& report, ProgressLine& progress) : report_(report), progress_(progress) {}
+  explicit TrackReader(ProgressLine& progress) : progress_(progress) {}
 
   bool Wanted(std::string_view name) override { return NamedLikeMusic(name); }
-  void Folder(const std::string& path) override { folder_ = &path; }
   void File(const std::string& path, const std::string& folder, int fd, long long size) override {
     ++filesRead_;
     MusicTags tags = ReadMusicFile(fd, size, NameOf(path));
     switch (tags.state) {
       case MusicFileState::kRead:
         if (tags.album.empty()) {
-          Left(path, "no album tag, left out");
+          LeftOut(path, "no album tag, left out");
           break;
         }
         tracks_.push_back({std::move(tags.album), std::move(tags.albumArtist),
@@ -70,62 +69,56 @@ class TrackReader final : public FolderVisitor {
         counted_.Add(tracks_.back());
         break;
       case MusicFileState::kEmpty:
-        Left(path, "empty, left out");
+        LeftOut(path, "empty, left out");
         break;
       case MusicFileState::kNotAudio:
-        Left(path, "not an audio file, left out");
+        LeftOut(path, "not an audio file, left out");
         break;
       case MusicFileState::kBroken:
-        Left(path, "broken, left out", "broken (TagLib cannot read it as " + tags.kind + "), left out");
+        LeftOut(path, "broken, left out",
+                "broken (it cannot be read as " + tags.kind + "), left out");
         break;
       case MusicFileState::kFailed:
         Unreadable(path, false, tags.error);
         break;
     }
     progress_.Update([&] {
-      return Counted(filesRead_, "file", "files") + ", " +
-             Counted(static_cast<long long>(counted_.Count()), "album", "albums") + ": " +
-             (folder_ != nullptr ? *folder_ : std::string());
+      return Counted(filesRead_, "music file", "music files") + ", " +
+             Counted(static_cast<long long>(counted_.Count()), "album", "albums") + ": " + folder;
     });
   }
   void Unreadable(const std::string& path, bool folder, int error) override {
-    unreadable_.push_back({Keep(path), std::string(folder ? "folder " : "") +
-                                           "cannot be read (" + std::strerror(error) +
-                                           "), passed over"});
+    unreadable_.push_back({path,
+                           std::string(folder ? "folder " : "") + "cannot be read (" +
+                               std::strerror(error) + "), passed over",
+                           {}});
   }
 
   // What kept files from being tracks: what could not be read, each on its line (even with
-  // --quiet), and the rest grouped by what it was, with the batch's changes.
-  void Report() {
-    for (const auto& [where, what] : unreadable_) report_.At(Origin{where}, what);
-    for (const auto& [where, kind, detail] : left_)
-      report_.Changed(Origin{where}, kind, kFiles, [&] { return detail; });
+  // --quiet), and the rest grouped by what it was, with the changes made to the albums.
+  void Report(BatchReport& report) const {
+    for (const Note& note : unreadable_) report.At(Origin{note.where}, note.detail);
+    for (const Note& note : leftOut_)
+      report.Changed(Origin{note.where}, note.kind, kFiles, [&] { return note.detail; });
   }
 
   long long FilesRead() const { return filesRead_; }
   const std::vector<Track>& Tracks() const { return tracks_; }
 
  private:
-  // The report views its texts: they are kept here for as long as it lives.
-  std::string_view Keep(const std::string& path) { return kept_.emplace_back(path); }
-  void Left(const std::string& path, const std::string& kind, std::string detail = {}) {
-    left_.push_back({Keep(path), kind, detail.empty() ? kind : std::move(detail)});
-  }
-
-  struct LeftOut {
-    std::string_view where;
-    std::string kind, detail;
+  struct Note {
+    std::string where, detail, kind;
   };
 
-  BatchReport& report_;
+  void LeftOut(const std::string& path, const std::string& kind, std::string detail = {}) {
+    leftOut_.push_back({path, detail.empty() ? kind : std::move(detail), kind});
+  }
+
   ProgressLine& progress_;
-  const std::string* folder_ = nullptr;
   long long filesRead_ = 0;
   std::vector<Track> tracks_;
   AlbumCount counted_;
-  std::deque<std::string> kept_;
-  std::vector<std::pair<std::string_view, std::string>> unreadable_;
-  std::vector<LeftOut> left_;
+  std::vector<Note> unreadable_, leftOut_;
 };
 
 BatchOptions BatchOf(const ScanOptions& options) {
@@ -146,13 +139,14 @@ int Scan(const ScanOptions& options, std::ostream& err) {
   BatchReport& report = batch.Report();
   ProgressLine progress(err, options.progress && options.verbosity != Verbosity::kQuiet,
                         options.width, options.progressEvery);
-  TrackReader reader(report, progress);
+  TrackReader reader(progress);
   WalkFolder(options.folder, reader);
   progress.Clear();
-  reader.Report();
+  reader.Report(report);
   const std::vector<Album> albums = GatherAlbums(reader.Tracks());
   report.Tell(options.folder + ": " + Counted(reader.FilesRead(), "music file", "music files") +
-              " read, " + Counted(static_cast<long long>(reader.Tracks().size()), "track", "tracks") +
+              " read, " +
+              Counted(static_cast<long long>(reader.Tracks().size()), "track", "tracks") +
               " made " + Counted(static_cast<long long>(albums.size()), "album", "albums"));
   batch.Open(albums.size());
   FieldWriter writer;
@@ -164,7 +158,7 @@ int Scan(const ScanOptions& options, std::ostream& err) {
     writer.Store(made, kReleaseYear, album.year);
     writer.Store(made, kStyle, album.style);
     writer.Store(made, kFormat, album.format);
-    writer.CheckTitle(made);
+    FieldWriter::CheckTitle(made);
     batch.Add(Origin{album.origin}, made);
   }
   return batch.Finish();

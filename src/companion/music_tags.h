@@ -23,7 +23,7 @@ struct MusicTags {
   std::string kind;  // "FLAC", "MP3", "AAC", "ALAC", "Ogg Vorbis", "Opus", ...
   // UTF-8; several values of one tag (ID3v2.4, Vorbis comments) joined by "; ".
   std::string album, albumArtist, artist;
-  std::string year;  // of the original date where one is tagged, else of the date
+  std::string year;   // of the original date where one is tagged, else of the date
   std::string genre;  // ID3v1 genre numbers as their names
 };
 

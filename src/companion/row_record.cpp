@@ -18,45 +18,6 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// "Artist: "—" became "-", "Кино" became "Kino" (2 times)", then those without a likeness
-// together: "Title: 2 characters became "?" ("😀✓")".
-std::string ReplacementNote(int field, const Converted& converted) {
-  std::vector<std::pair<std::pair<std::string, std::string>, int>> seen;
-  std::string unlike;
-  int unlikeCount = 0;
-  for (const auto& pair : converted.replaced) {
-    if (!pair.second.empty() && pair.second.find_first_not_of('?') == std::string::npos) {
-      unlikeCount += static_cast<int>(pair.second.size());
-      unlike += pair.first;
-      continue;
-    }
-    bool counted = false;
-    for (auto& [known, count] : seen)
-      if (known == pair) ++count, counted = true;
-    if (!counted) seen.push_back({pair, 1});
-  }
-  std::string note = FieldNames[field] + ":";
-  const char* separator = " ";
-  for (const auto& [pair, count] : seen) {
-    note += separator + (Quoted(pair.first) + " became ");
-    note += pair.second.empty() ? std::string("nothing") : Quoted(pair.second);
-    if (count > 1) note += " (" + std::to_string(count) + " times)";
-    separator = ", ";
-  }
-  if (unlikeCount > 0) {
-    note += separator + std::to_string(unlikeCount) +
-            (unlikeCount == 1 ? " character" : " characters") + " became \"?\" (" + Quoted(unlike) +
-            ")";
-  }
-  return note;
-}
-
-// The length of `bytes` without its trailing blanks.
-std::size_t LengthUnblanked(std::string_view bytes) {
-  const std::size_t end = bytes.find_last_not_of(' ');
-  return end == std::string_view::npos ? 0 : end + 1;
-}
-
 std::string Became(int field, std::string_view from, std::string_view to) {
   return FieldNames[field] + ": " + Quoted(from) + " became " +
          (to.empty() ? std::string("blank") : Quoted(to));
@@ -127,17 +88,11 @@ void RowConverter::Store(RowRecord& out, int field, const std::string& given) {
   std::optional<std::string> changed;  // the text as a rule made it
   if (!rules_.asWritten && !Trimmed(given).empty() && !Ruled(out, field, given, changed)) return;
   const std::string_view text = changed ? std::string_view(*changed) : std::string_view(given);
-  Converted& converted = converted_;
-  toCp437_(text, converted);
+  const Converted& converted = writer_.Convert(out, field, text);
   if (!converted.validUtf8) {
     out.faults.push_back(FieldNames[field] + " is not UTF-8 text (byte " + FirstBadByte(text) +
                          "; --encoding names the file's encoding)");
     return;
-  }
-  if (!converted.replaced.empty()) {
-    out.changes.push_back(
-        {FieldNames[field] + ": characters replaced", ReplacementNote(field, converted)});
-    out.transliterated += converted.charactersReplaced;
   }
   if (field == kValue && !rules_.asWritten) {
     const std::size_t length = LengthUnblanked(converted.bytes);
@@ -147,30 +102,17 @@ void RowConverter::Store(RowRecord& out, int field, const std::string& given) {
       return;
     }
   }
-  if (LengthUnblanked(converted.bytes) > static_cast<std::size_t>(kFieldLength)) {
-    const std::string what = FieldNames[field] + " cut to 60 characters";
-    out.changes.push_back({what, what});
-    ++out.fieldsCut;
-  }
-  out.record.SetField(field, converted.bytes);
+  writer_.Set(out, field);
 }
 
-// A Title that is all blanks is no entry, as at the entry form. One that starts with the mark of
-// a removed record would make the record count as removed, and the next addition would take its
-// place, so it is refused too. A record of an export is taken as it was: only a mark as its very
-// first byte (which export never writes) is refused.
+// A Title as the entry form takes it (FieldWriter::CheckTitle). A record of an export is taken as
+// it was: only a mark as its very first byte (which export never writes) is refused.
 void RowConverter::CheckTitle(RowRecord& out) {
-  static const std::string kMarked = "Title begins with \"\u25A0\", the mark of a removed record";
-  const std::string_view title(
-      reinterpret_cast<const char*>(out.record.bytes.data()) + kTitle * kFieldLength, kFieldLength);
-  if (rules_.asWritten) {
-    if (static_cast<std::uint8_t>(title[0]) == EmptyMark) out.faults.push_back(kMarked);
-    return;
+  if (!rules_.asWritten) {
+    FieldWriter::CheckTitle(out);
+  } else if (static_cast<std::uint8_t>(out.record.bytes[kTitle * kFieldLength]) == EmptyMark) {
+    out.faults.push_back(FieldWriter::MarkedTitle());
   }
-  if (title.find_first_not_of(' ') == std::string_view::npos)
-    out.faults.push_back("Title is empty");
-  else if (TitleMarksEmpty(title))
-    out.faults.push_back(kMarked);
 }
 
 // The first of the row's artist columns that is not blank: the album artist, the artist, or the

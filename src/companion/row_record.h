@@ -7,6 +7,7 @@
 
 #include "companion/columns.h"
 #include "companion/csv_reader.h"
+#include "companion/field_writer.h"
 #include "companion/record_batch.h"
 #include "companion/text_convert.h"
 #include "datafile/data_file.h"
@@ -41,8 +42,7 @@ class RowConverter {
 
   ColumnMap columns_;
   ConvertRules rules_;
-  ToCp437 toCp437_;
-  Converted converted_;  // the field being converted, its buffers kept from field to field
+  FieldWriter writer_;
 };
 
 }  // namespace songbin::companion

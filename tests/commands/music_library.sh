@@ -44,6 +44,7 @@ make_music_library() {
   tone=$(mktemp --suffix=.wav)
   ffmpeg -hide_banner -loglevel error -y -f lavfi -i "sine=frequency=440:duration=0.1" -bitexact -ac 1 \
     -ar 8000 "$tone"
+  chmod 644 "$tone"  # flac gives its output the mode of its input
   local mp3="lame --quiet --id3v2-only" ff="ffmpeg -hide_banner -loglevel error -y -i $tone"
 
   # ID3v2.3 with UTF-16 text (lame --id3v2-utf16), in Cyrillic; genre 17 by its number.

@@ -1,13 +1,13 @@
 // Fuzz target: a music file's bytes read for their tags as the scan reads them. The first byte
 // chooses the name the file has (the kind its extension claims), the rest is the file. Whatever
 // the bytes, the reading ends, and what it gives has the form the scan relies on.
+#include "companion/music_tags.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-#include "companion/music_tags.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const songbin::companion::MusicTags tags = songbin::companion::ReadMusicBytes(bytes, name);
   Check((tags.state == MusicFileState::kEmpty) == bytes.empty(), "empty or not", name);
   Check(tags.state != MusicFileState::kFailed, "a read from memory failed", name);
-  if (tags.state == MusicFileState::kRead) Check(!tags.kind.empty(), "a track without a kind", name);
+  if (tags.state == MusicFileState::kRead)
+    Check(!tags.kind.empty(), "a track without a kind", name);
   Check(tags.year.empty() || (tags.year.size() == 4 &&
                               tags.year.find_first_not_of("0123456789") == std::string::npos),
         "a year that is not four digits", tags.year);

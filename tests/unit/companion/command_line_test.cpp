@@ -20,13 +20,13 @@ TEST(CommandLine, AWrongFirstArgumentIsNamedWithTheNearestCommand) {
        "songbin-csv: unknown command \"exprot\" (did you mean \"export\"?); see songbin-csv "
        "--help"},
       {{"songbin-csv", "frob"},
-       "songbin-csv: unknown command \"frob\" (the commands are import, export and stats); "
+       "songbin-csv: unknown command \"frob\" (the commands are import, scan, export and stats); "
        "see songbin-csv --help"},
       {{"songbin-csv", "stat"},
        "songbin-csv: unknown command \"stat\" (did you mean \"stats\"?); see songbin-csv --help"},
       {{"songbin-csv", "--bogus"},
-       "songbin-csv: unknown option \"--bogus\" (a command comes first: import, export or "
-       "stats); see songbin-csv --help"},
+       "songbin-csv: unknown option \"--bogus\" (a command comes first: import, scan, export "
+       "or stats); see songbin-csv --help"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(UnknownCommand(static_cast<int>(c.args.size()), c.args.data()), c.message)
@@ -39,7 +39,7 @@ TEST(CommandLine, ParserFailuresSayWhatIsWrong) {
   EXPECT_EQ(UsageMessage("ExtrasError", "The following arguments were not expected: b c"),
             "songbin-csv: unexpected argument \"b\"; see songbin-csv --help");
   EXPECT_EQ(UsageMessage("RequiredError", "A subcommand is required"),
-            "songbin-csv: a command is required: import, export or stats; see songbin-csv "
+            "songbin-csv: a command is required: import, scan, export or stats; see songbin-csv "
             "--help");
   EXPECT_EQ(DelimiterOf("tab"), '\t');
   EXPECT_EQ(DelimiterOf(";"), ';');

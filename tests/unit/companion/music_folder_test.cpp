@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -23,12 +24,11 @@ class Recorder final : public FolderVisitor {
  public:
   explicit Recorder(std::string root) : root_(std::move(root)) {}
   bool Wanted(std::string_view name) override { return name.ends_with(".mp3"); }
-  void Folder(const std::string& path) override { log += "folder " + Below(path) + "\n"; }
   void File(const std::string& path, const std::string& folder, int fd, long long size) override {
     char first = 0;
     const bool read = ::pread(fd, &first, 1, 0) == 1;
-    log += "file " + Below(path) + " in " + Below(folder) + " (" + std::to_string(size) +
-           " bytes" + (read ? std::string(", ") + first : std::string()) + ")\n";
+    log += "file " + Below(path) + " in " + Below(folder) + " (" + std::to_string(size) + " bytes" +
+           (read ? std::string(", ") + first : std::string()) + ")\n";
   }
   void Unreadable(const std::string& path, bool folder, int error) override {
     log += std::string(folder ? "unreadable folder " : "unreadable ") + Below(path) + ": " +
@@ -61,14 +61,10 @@ TEST(WalkFolder, FilesInNameOrderBeforeFoldersEachOnceThroughAnyNumberOfLinks) {
   Recorder walk(root.string());
   WalkFolder(root.string(), walk);
   EXPECT_EQ(walk.log,
-            "folder .\n"
             "unreadable dangling.mp3: No such file or directory\n"
             "file z.mp3 in . (1 bytes, z)\n"
-            "folder B\n"
-            "folder B/Album\n"
             "file B/Album/1.mp3 in B/Album (1 bytes, 1)\n"
             "file B/Album/2.mp3 in B/Album (1 bytes, 2)\n"
-            "folder a\n"
             "file a/x.mp3 in a (1 bytes, x)\n");
 }
 
