@@ -9,7 +9,7 @@ namespace songbin::companion {
 
 namespace {
 
-// "import, export or stats", with `last` before the last name.
+// "import, scan, export or stats", with `last` before the last name.
 std::string CommandList(std::string_view last) {
   std::string list;
   for (std::size_t i = 0; i < kCommands.size(); ++i) {

@@ -36,10 +36,8 @@ int main(int argc, char** argv) {
     std::cerr << *wrong << '\n';
     return kUsageError;
   }
-  CLI::App app{
-      "Brings a music collection into a SONGBIN data file from CSV or from music files, "
-      "and out again.",
-      "songbin-csv"};
+  CLI::App app{"Brings a music collection into a SONGBIN data file from CSV or music files.",
+               "songbin-csv"};
   app.set_version_flag("--version", "songbin-csv " SONGBIN_VERSION);
   app.require_subcommand(1);
   app.footer("See songbin-csv(1).");

@@ -142,12 +142,12 @@ int Scan(const ScanOptions& options, std::ostream& err) {
   TrackReader reader(progress);
   WalkFolder(options.folder, reader);
   progress.Clear();
-  reader.Report(report);
   const std::vector<Album> albums = GatherAlbums(reader.Tracks());
   report.Tell(options.folder + ": " + Counted(reader.FilesRead(), "music file", "music files") +
               " read, " +
               Counted(static_cast<long long>(reader.Tracks().size()), "track", "tracks") +
               " made " + Counted(static_cast<long long>(albums.size()), "album", "albums"));
+  reader.Report(report);
   batch.Open(albums.size());
   FieldWriter writer;
   for (const Album& album : albums) {

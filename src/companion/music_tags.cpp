@@ -371,9 +371,10 @@ MusicTags Read(ReadOnlyStream& stream, std::string_view name) {
   } else {
     stream.seek(0);
     const std::unique_ptr<TagLib::File> file(kind->open(&stream));
+    tags.kind = kind->name;
     if (file->isValid()) {
       TakeTags(*file, tags);
-      tags.kind = std::strcmp(kind->name, "MP4") == 0 ? KindOfMp4(*file) : kind->name;
+      if (std::strcmp(kind->name, "MP4") == 0) tags.kind = KindOfMp4(*file);
     }
     // A kind TagLib has no look for is what the name says when TagLib reads it as that; a file
     // whose bytes show no kind is one when it has tags.

@@ -115,8 +115,10 @@ make_music_library() {
       "$lib/Live/Disc $disc/01 Song $disc.mp3"
   done
 
-  # What gives no album: no tags at all, a text file named .mp3, an empty .flac; and a picture.
+  # What gives no album: no tags at all, a text file named .mp3, an empty .flac, an MP4 file cut
+  # short (as a download cut off leaves it); and a picture.
   mkdir -p "$lib/Unsorted"
+  head -c 300 "$lib/Daft Punk/Discovery/01 One More Time.m4a" >"$lib/Unsorted/cut short.m4a"
   flac -s -f --no-padding "$tone" -o "$lib/Unsorted/untagged.flac"
   echo "This is not music." >"$lib/Unsorted/notes.mp3"
   : >"$lib/Unsorted/empty.flac"

@@ -43,9 +43,10 @@ Record,Title,Artist,Release Year,Style,Format,Value
 11,$cyrillic,1988,Rock,MP3,
 EOF
 "$SONGBIN_CSV" scan lib OTHER.DAT 2>err || fail "scan: $(cat err)"
-grep -qx "songbin-csv: lib: 21 music files read, 18 tracks made 11 albums" err ||
+grep -qx "songbin-csv: lib: 22 music files read, 18 tracks made 11 albums" err ||
   fail "no count of files, tracks and albums: $(cat err)"
-for line in "lib/Unsorted/empty.flac: empty, left out" \
+for line in "lib/Unsorted/cut short.m4a: broken (it cannot be read as MP4), left out" \
+  "lib/Unsorted/empty.flac: empty, left out" \
   "lib/Unsorted/notes.mp3: not an audio file, left out" \
   "lib/Unsorted/untagged.flac: no album tag, left out" \
   "OTHER.DAT: 11 albums read, 11 records added, 0 slots reused, 0 fields cut, 16 characters transliterated, 0 albums skipped"; do
@@ -74,7 +75,7 @@ grep -qF "(dry run: nothing written)" "$WORK/err" || fail "dry run summary: $(ca
 ln -s .. "lib/Pink Floyd/up"
 ln -s "../Pink Floyd/The Wall" lib/Unsorted/Wall
 expect_status 0 "$SONGBIN_CSV" scan --dry-run lib LINKS.DAT
-grep -qxF "songbin-csv: lib: 21 music files read, 18 tracks made 11 albums" "$WORK/err" ||
+grep -qxF "songbin-csv: lib: 22 music files read, 18 tracks made 11 albums" "$WORK/err" ||
   fail "links were read twice or looped: $(cat "$WORK/err")"
 rm "lib/Pink Floyd/up" lib/Unsorted/Wall
 
@@ -101,7 +102,7 @@ if [ "$(id -u)" -eq 0 ] && mount -t tmpfs songbin-test lib/Mounted 2>/dev/null; 
   expect_status 0 "$SONGBIN_CSV" scan --dry-run lib MOUNT.DAT
   umount lib/Mounted
   trap 'rm -rf "$WORK"' EXIT
-  grep -qxF "songbin-csv: lib: 22 music files read, 19 tracks made 11 albums" "$WORK/err" ||
+  grep -qxF "songbin-csv: lib: 23 music files read, 19 tracks made 11 albums" "$WORK/err" ||
     fail "the mounted folder was not entered: $(cat "$WORK/err")"
 fi
 rmdir lib/Mounted

@@ -14,6 +14,10 @@ dpkg-deb -c "$deb" >"$WORK/contents"
 for f in copyright changelog.gz README.md; do
   grep -q "\./usr/share/doc/songbin/$f$" "$WORK/contents" || fail "no $f in /usr/share/doc/songbin"
 done
+# The programs' libraries are dependencies, found by dpkg-shlibdeps (TagLib's for the scan).
+for lib in libncursesw6 libtag1v5; do
+  dpkg-deb -f "$deb" Depends | grep -q "$lib" || fail "the package does not depend on $lib"
+done
 # Root may not run lintian's checks on some files; its findings are the same either way.
 lintian --tag-display-limit 0 "$deb" >"$WORK/review" 2>&1 || true
 if grep -q '^[EW]: ' "$WORK/review"; then
