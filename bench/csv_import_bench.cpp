@@ -114,28 +114,13 @@ void BM_ImportProcessAgainstSqlite3(benchmark::State& state) {
     state.SkipWithError("sqlite3 is not installed (scripts/build-deps installs it)");
     return;
   }
-  double songbinMs = 0;
-  double sqlite3Ms = 0;
-  for (auto _ : state) {
-    fs::remove(data);
-    const double ours = TimedProcess(songbin);
-    const double theirs = TimedProcess(sqlite3);
-    if (ours < 0 || theirs < 0) {
-      state.SkipWithError(ours < 0 ? "songbin-csv import failed" : "sqlite3 .import failed");
-      return;
-    }
-    if (fs::file_size(data) != kRows * 360u) {
-      state.SkipWithError("songbin-csv did not store 32000 records");
-      return;
-    }
-    songbinMs += ours;
-    sqlite3Ms += theirs;
-    state.SetIterationTime((ours + theirs) / 1000);
-  }
-  const auto runs = static_cast<double>(state.iterations());
-  state.counters["songbin_csv_ms"] = songbinMs / runs;
-  state.counters["sqlite3_ms"] = sqlite3Ms / runs;
-  state.counters["ratio"] = songbinMs / sqlite3Ms;
+  TimeAgainst(
+      state, {"songbin_csv", songbin, "songbin-csv import failed"},
+      {"sqlite3", sqlite3, "sqlite3 .import failed"}, [&] { fs::remove(data); },
+      [&] {
+        return fs::file_size(data) == kRows * 360u ? std::string()
+                                                   : "songbin-csv did not store 32000 records";
+      });
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_ImportProcessAgainstSqlite3)->UseManualTime()->Unit(benchmark::kMillisecond);

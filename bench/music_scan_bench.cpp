@@ -76,25 +76,10 @@ void BM_ScanProcessAgainstCat(benchmark::State& state) {
     state.SkipWithError("songbin-csv scan did not store one record per album");
     return;
   }
-  double scanMs = 0;
-  double catMs = 0;
-  for (auto _ : state) {
-    fs::remove(data);
-    const double ours = TimedProcess(scan);
-    const double theirs = TimedProcess(cat);
-    if (ours < 0 || theirs < 0) {
-      state.SkipWithError(ours < 0 ? "songbin-csv scan failed" : "find | xargs cat failed");
-      return;
-    }
-    scanMs += ours;
-    catMs += theirs;
-    state.SetIterationTime((ours + theirs) / 1000);
-  }
-  const auto runs = static_cast<double>(state.iterations());
-  state.counters["scan_ms"] = scanMs / runs;
-  state.counters["cat_ms"] = catMs / runs;
-  state.counters["ratio"] = scanMs / catMs;
-  state.counters["files_per_s"] = files * runs / (scanMs / 1000);
+  const double scanMs = TimeAgainst(
+      state, {"scan", scan, "songbin-csv scan failed"}, {"cat", cat, "find | xargs cat failed"},
+      [&] { fs::remove(data); }, [] { return std::string(); });
+  if (scanMs > 0) state.counters["files_per_s"] = files / (scanMs / 1000);
   state.SetItemsProcessed(state.iterations() * files);
 }
 BENCHMARK(BM_ScanProcessAgainstCat)

@@ -127,19 +127,21 @@ int main(int argc, char** argv) {
   ScanOptions scanOptions;
   CLI::App* scanCommand = AddCommand(app, Command::kScan);
   scanCommand
-      ->add_option("--wait", scanOptions.waitSeconds, "Waits up to SECONDS for DATAFILE in use.")
+      ->add_option("--wait", scanOptions.batch.waitSeconds,
+                   "Waits up to SECONDS for DATAFILE in use.")
       ->option_text("SECONDS")
       ->check(CLI::NonNegativeNumber);
-  scanCommand->add_flag("--skip-existing", scanOptions.skipExisting,
+  scanCommand->add_flag("--skip-existing", scanOptions.batch.skipExisting,
                         "Leaves out albums already in DATAFILE.");
-  scanCommand->add_flag("--dry-run", scanOptions.dryRun, "Reports, and writes nothing.");
-  scanCommand->add_flag("--skip-bad", scanOptions.skipBad, "Adds the good albums only.");
+  scanCommand->add_flag("--dry-run", scanOptions.batch.dryRun, "Reports, and writes nothing.");
+  scanCommand->add_flag("--skip-bad", scanOptions.batch.skipBad, "Adds the good albums only.");
   scanCommand->add_flag("--verbose", verbose, "Reports every change and file on its line.");
   scanCommand->add_flag("--quiet", quiet, "Reports only errors and the summary.");
   scanCommand->add_option("DIR", scanOptions.folder, "The folder of music files.")
       ->required()
       ->option_text(" ");
-  scanCommand->add_option("DATAFILE", scanOptions.dataPath, defaultDataFile)->option_text(" ");
+  scanCommand->add_option("DATAFILE", scanOptions.batch.dataPath, defaultDataFile)
+      ->option_text(" ");
 
   try {
     app.parse(argc, argv);
@@ -163,7 +165,7 @@ int main(int argc, char** argv) {
                               : quiet ? Verbosity::kQuiet
                                       : Verbosity::kNormal;
   if (scanCommand->parsed()) {
-    scanOptions.verbosity = verbosity;
+    scanOptions.batch.verbosity = verbosity;
     scanOptions.progress = StandardErrorIsTerminal(scanOptions.width);
     return ScanMusic(scanOptions, std::cerr);
   }

@@ -122,22 +122,16 @@ class TrackReader final : public FolderVisitor {
 };
 
 BatchOptions BatchOf(const ScanOptions& options) {
-  BatchOptions batch;
-  batch.dataPath = options.dataPath;
+  BatchOptions batch = options.batch;
   batch.source = options.folder;
   batch.noun = {"album", "albums"};
-  batch.dryRun = options.dryRun;
-  batch.skipBad = options.skipBad;
-  batch.skipExisting = options.skipExisting;
-  batch.waitSeconds = options.waitSeconds;
-  batch.verbosity = options.verbosity;
   return batch;
 }
 
 int Scan(const ScanOptions& options, std::ostream& err) {
   RecordBatch batch(BatchOf(options), err);
   BatchReport& report = batch.Report();
-  ProgressLine progress(err, options.progress && options.verbosity != Verbosity::kQuiet,
+  ProgressLine progress(err, options.progress && options.batch.verbosity != Verbosity::kQuiet,
                         options.width, options.progressEvery);
   TrackReader reader(progress);
   WalkFolder(options.folder, reader);

@@ -6,20 +6,16 @@
 #include <ostream>
 #include <string>
 
-#include "companion/batch_report.h"
 #include "companion/progress_line.h"
-#include "datafile/data_file.h"
+#include "companion/record_batch.h"
 
 namespace songbin::companion {
 
 struct ScanOptions {
   std::string folder;
-  std::string dataPath = kDefaultDataFile;
-  bool dryRun = false;
-  bool skipBad = false;
-  bool skipExisting = false;
-  double waitSeconds = 0;
-  Verbosity verbosity = Verbosity::kNormal;
+  // The data file and the way the albums are stored in it, as import stores rows (the source and
+  // the noun are the scan's own).
+  BatchOptions batch;
   // The progress line on standard error (a terminal of `width` columns); never with kQuiet.
   bool progress = false;
   int width = 80;

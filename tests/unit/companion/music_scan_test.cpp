@@ -26,7 +26,7 @@ class MusicScan : public ::testing::Test {
   ScanOptions Options() const {
     ScanOptions options;
     options.folder = temp_.Path("music");
-    options.dataPath = temp_.Path("MUSIC1.DAT");
+    options.batch.dataPath = temp_.Path("MUSIC1.DAT");
     return options;
   }
   // The records stored, a line each: "Title | Artist | Release Year | Style | Format".
@@ -61,8 +61,8 @@ TEST_F(MusicScan, TheProgressLineIsRedrawnAndErasedBeforeTheReportAndNeverWhenQu
                 "\r2 music files, 2 albums: " + folder + "/B\x1b[K" + "\r\x1b[Ksongbin-csv: " +
                 folder + ": 2 music files read, 2 tracks made 2 albums\n");
 
-  options.verbosity = Verbosity::kQuiet;
-  options.dataPath = temp_.Path("QUIET.DAT");
+  options.batch.verbosity = Verbosity::kQuiet;
+  options.batch.dataPath = temp_.Path("QUIET.DAT");
   std::ostringstream quiet;
   ASSERT_EQ(ScanMusic(options, quiet), 0) << quiet.str();
   EXPECT_EQ(quiet.str().find('\r'), std::string::npos) << quiet.str();
@@ -98,8 +98,8 @@ TEST_F(MusicScan, ALongTitleIsCutAndReportedAndAMarkedTitleRefusesTheScan) {
       << refused.str();
   EXPECT_EQ(Records(), std::string(60, 'x') + " | Artist |  |  | MP3\n");
   ScanOptions options = Options();
-  options.skipBad = true;
-  options.skipExisting = true;
+  options.batch.skipBad = true;
+  options.batch.skipExisting = true;
   std::ostringstream skipped;
   EXPECT_EQ(ScanMusic(options, skipped), 0) << skipped.str();
   EXPECT_EQ(Records(), std::string(60, 'x') + " | Artist |  |  | MP3\n");
