@@ -131,6 +131,8 @@ int main(int argc, char** argv) {
                    "Waits up to SECONDS for DATAFILE in use.")
       ->option_text("SECONDS")
       ->check(CLI::NonNegativeNumber);
+  scanCommand->add_flag("--no-lock", scanOptions.batch.noLock,
+                        "Writes DATAFILE on a file system that cannot lock it.");
   scanCommand->add_flag("--skip-existing", scanOptions.batch.skipExisting,
                         "Leaves out albums already in DATAFILE.");
   scanCommand->add_flag("--dry-run", scanOptions.batch.dryRun, "Reports, and writes nothing.");
