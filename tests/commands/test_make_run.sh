@@ -21,7 +21,9 @@ cat >"$WORK/bin/dpkg-query" <<'FAKE'
 #!/bin/sh
 for arg; do pkg=$arg; done
 case $pkg in
-  cmake | g++ | make | libncurses-dev | ncurses-term | libcli11-dev | libicu-dev) exec /usr/bin/dpkg-query "$@" ;;
+  cmake | g++ | make | libncurses-dev | ncurses-term | libcli11-dev | libicu-dev | libtag1-dev)
+    exec /usr/bin/dpkg-query "$@"
+    ;;
 esac
 exit 1
 FAKE
@@ -48,7 +50,7 @@ run_env=(env "PATH=$WORK/bin:$PATH" "HOME=$clone")
 
 "${as_user[@]}" "${run_env[@]}" "$clone/scripts/build-deps" --tests >"$WORK/out" 2>&1 &&
   fail "build-deps --tests passed on a machine without the test packages"
-for pkg in libgtest-dev tmux screen xvfb chromium; do
+for pkg in libgtest-dev tmux screen xvfb chromium ffmpeg; do
   grep -q "sudo apt-get install .*\b$pkg\b" "$WORK/out" || fail "build-deps --tests does not ask for $pkg: $(cat "$WORK/out")"
 done
 
