@@ -25,6 +25,7 @@ printf 'Title,Artist\nГруппа крови,Кино\n' >cyrillic.csv
 expect_status 0 "$SONGBIN_CSV" import cyrillic.csv CYRILLIC.DAT
 expect_status 0 "$SONGBIN_CSV" export CYRILLIC.DAT
 cyrillic=$(tail -1 "$WORK/out" | cut -d, -f2,3)
+[ "$cyrillic" = "Gruppa krovi,Kino" ] || fail "import made \"$cyrillic\" of the Cyrillic album"
 
 expect_status 0 "$SONGBIN_CSV" scan lib
 expect_status 0 "$SONGBIN_CSV" export
