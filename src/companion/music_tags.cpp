@@ -96,16 +96,22 @@ class ReadOnlyStream final : public IOStream {
     }
     if (length <= kWindow) {
       if (at < windowAt_ || at + static_cast<long>(length) > windowAt_ + windowLength_) {
-        window_.resize(kWindow);
         windowAt_ = at;
-        windowLength_ = static_cast<long>(ReadAt(window_.data(), kWindow, at));
+        windowLength_ = static_cast<long>(ReadAt(Window(), kWindow, at));
       }
       const std::size_t got =
           std::min<std::size_t>(length, static_cast<std::size_t>(windowAt_ + windowLength_ - at));
-      std::memcpy(into, window_.data() + (at - windowAt_), got);
+      std::memcpy(into, Window() + (at - windowAt_), got);
       return got;
     }
     return ReadAt(into, length, at);
+  }
+
+  // One window for every file a thread reads (Read has one stream at a time), made once and never
+  // filled with zeros: a stream reads from it only what it has put there itself.
+  static char* Window() {
+    static thread_local const std::unique_ptr<char[]> window(new char[kWindow]);
+    return window.get();
   }
 
   // pread until `length` bytes, the end of the file or a failure.
@@ -126,9 +132,8 @@ class ReadOnlyStream final : public IOStream {
   const long length_;
   const std::string name_;
   long position_ = 0;
-  std::string window_;
   long windowAt_ = 0;
-  long windowLength_ = 0;
+  long windowLength_ = 0;  // what of the file the thread's window holds for this stream
   int error_ = 0;
 };
 
