@@ -90,4 +90,15 @@ ErrorCode ErrorCodeFromErrno(int err) {
   }
 }
 
+const char* FailureCause(int err) {
+  switch (err) {
+    case EROFS:
+      return ", whose file system is read-only";
+    case EISDIR:
+      return ", which is a directory";
+    default:
+      return "";
+  }
+}
+
 }  // namespace songbin

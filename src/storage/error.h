@@ -74,4 +74,9 @@ class WaitGivenUp : public std::runtime_error {
 // Maps an errno value from a file operation to the nearest code.
 ErrorCode ErrorCodeFromErrno(int err);
 
+// Why a file operation failed, where the code alone does not say it (", whose file system is
+// read-only", ", which is a directory"), to follow the name in what the program was doing; empty
+// for the other errno values.
+const char* FailureCause(int err);
+
 }  // namespace songbin

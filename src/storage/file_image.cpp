@@ -15,6 +15,7 @@
 
 #include "storage/error.h"
 #include "storage/file_lock.h"
+#include "storage/links.h"
 
 namespace songbin {
 
@@ -25,10 +26,11 @@ namespace fs = std::filesystem;
 // The names of the command's temporary files: short, whatever the length of the file's own name,
 // so that a name of up to 255 bytes can be replaced.
 constexpr std::string_view kTempPrefix = ".songbin-csv-";
-constexpr int kLinkLimit = 40;
+constexpr std::string_view kTempDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::size_t kTempDigitCount = 12;
 
 [[noreturn]] void Fail(int err, const std::string& doing) {
-  throw SystemError(ErrorCodeFromErrno(err), doing);
+  throw SystemError(ErrorCodeFromErrno(err), doing + FailureCause(err));
 }
 
 // Closes a file, and removes the file it was named as, unless the work got through.
@@ -101,30 +103,47 @@ std::string InUse(const std::string& path, WholeFile& file) {
          " (--wait SECONDS waits for it)";
 }
 
-// Removes the temporary files of commands that were killed before they were done: a live one's is
-// locked by it.
+// Whether `name` has the form TempName gives: the prefix and twelve of its digits, no more.
+bool TempNamed(std::string_view name) {
+  return name.size() == kTempPrefix.size() + kTempDigitCount && name.starts_with(kTempPrefix) &&
+         name.find_first_not_of(kTempDigits, kTempPrefix.size()) == std::string_view::npos;
+}
+
+// Removes the temporary files of commands that were killed before they were done. Only what is
+// plainly one: a regular file of the user's with a temporary's name, that no program has open (a
+// live command holds its own exclusively, a SONGBIN window a data file of any name shared), which
+// the sweep's exclusive lock tells, held while the name goes.
 void SweepStaleTemps(WholeFiles& files, const fs::path& dir) {
   std::vector<std::string> names;
   if (files.List(dir.string(), names) != 0) return;
   for (const std::string_view name : names) {
-    if (name.substr(0, kTempPrefix.size()) != kTempPrefix) continue;
+    if (!TempNamed(name)) continue;
     const std::string path = (dir / name).string();
-    const Opened opened = files.Open(path, Opening::kPeek);
+    const Opened opened = files.Open(path, Opening::kReadWrite);
     if (!opened.file) continue;
     WholeFile& file = *opened.file;
     FileFacts facts;
-    if (file.Facts(facts) == 0 && facts.regular &&
-        file.TryLock(LockByte::kUse, LockMode::kShared) == 0 && file.AtPath(path) == 1)
+    if (file.Facts(facts) == 0 && facts.regular && facts.owner == ::geteuid() &&
+        file.TryLock(LockByte::kUse, LockMode::kExclusive) == 0 && file.AtPath(path) == 1)
       files.Remove(path);
   }
 }
 
 std::string TempName(const fs::path& dir) {
   static std::mt19937_64 random{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
-  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string name(kTempPrefix);
-  for (int i = 0; i < 12; ++i) name += kDigits[random() % 36];
+  for (std::size_t i = 0; i < kTempDigitCount; ++i)
+    name += kTempDigits[random() % kTempDigits.size()];
   return (dir / name).string();
+}
+
+// A failure to make the new file: where the directory may not be written, the message says so, as
+// the file itself may well be writable.
+[[noreturn]] void FailMaking(int err, const fs::path& dir, const std::string& path) {
+  if (err != EACCES && err != EPERM) Fail(err, "writing " + path);
+  throw SystemError(ErrorCodeFromErrno(err),
+                    "writing " + path + ", whose directory " + dir.string() +
+                        " may not be written (the new file is made beside the old one)");
 }
 
 // Takes the use lock of a file this command made (a temporary, so that no sweep takes it; a data
@@ -146,13 +165,13 @@ void MakeTemp(WholeFiles& files, NewFile& made, const fs::path& dir, const std::
     return;
   }
   if (opened.err != EOPNOTSUPP && opened.err != EISDIR && opened.err != EINVAL)
-    Fail(opened.err, "writing " + path);
+    FailMaking(opened.err, dir, path);
   for (;;) {
     std::string name = TempName(dir);
     opened = files.Open(name, Opening::kNewPrivate);
     if (!opened.file) {
       if (opened.err == EEXIST) continue;
-      Fail(opened.err, "writing " + path);
+      FailMaking(opened.err, dir, path);
     }
     made.file = std::move(opened.file);
     made.path = std::move(name);
@@ -180,25 +199,6 @@ void NameTemp(NewFile& made, const fs::path& dir, const std::string& path) {
 }
 
 }  // namespace
-
-// A name that cannot be looked at for a reason the open meets too (nothing there, a folder on the
-// way that is not one or may not be searched, a loop, a name too long) is left to the open, which
-// says so. Any other failure ends the work: a link taken for a file would be replaced by one.
-std::string LinkTarget(const std::string& path) {
-  WholeFiles& files = InstalledWholeFiles();
-  fs::path at = path;
-  for (int hops = 0; hops < kLinkLimit; ++hops) {
-    std::string to;
-    const int err = files.ReadLink(at.string(), to);
-    if (err == EINVAL || err == ENOENT || err == ENOTDIR || err == EACCES || err == ELOOP ||
-        err == ENAMETOOLONG)
-      return at.string();
-    if (err != 0) Fail(err, "opening " + path);
-    const fs::path next = to;
-    at = next.is_absolute() ? next : at.parent_path() / next;
-  }
-  Fail(ELOOP, "opening " + path);
-}
 
 // Opened without waiting (a pipe with no writer would hold the command up), then read waiting.
 FileImage ReadWholeFile(const std::string& path, Readable readable) {
@@ -236,7 +236,6 @@ HeldFile::HeldFile(const std::string& path, Purpose purpose, double waitSeconds,
     : path_(path), withoutLocks_(withoutLocks) {
   if (path.empty() || path.find('\0') != std::string::npos)
     throw SystemError(codes::kBadFileName, "opening \"" + path + "\"");
-  target_ = LinkTarget(path);
   try {
     Open(purpose, waitSeconds, withoutLocks);
     if (purpose == Purpose::kReading && file_) {
@@ -253,20 +252,27 @@ HeldFile::HeldFile(const std::string& path, Purpose purpose, double waitSeconds,
   }
 }
 
-// Opens the file, and for replacing takes the use lock; a file replaced by another while the lock
-// was awaited is let go for the one that now has its name.
+// Opens the file the links at the path lead to (storage/links.h: only those the rule follows, and
+// the file itself never through a link), and for replacing takes the use lock; a file replaced by
+// another while the lock was awaited is let go for the one that now has its name, and a link put
+// at the file's name meanwhile is looked at in its turn.
 void HeldFile::Open(Purpose purpose, double waitSeconds, bool withoutLocks) {
   WholeFiles& files = InstalledWholeFiles();
+  const LinkLooker look = [&files](const std::string& path, LinkLook& link) {
+    return files.LookAtLink(path, link);
+  };
   const bool replacing = purpose == Purpose::kReplacing;
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
-  for (;;) {
+  for (int linksMet = 0;;) {
     created_ = false;
-    Opened opened = files.Open(target_, replacing ? Opening::kReadWrite : Opening::kRead);
+    target_ = FollowLinks(path_, "opening", look);
+    Opened opened = files.Open(target_, replacing ? Opening::kReadWrite : Opening::kReadItself);
     if (!opened.file && opened.err == ENOENT && replacing) {
       opened = files.Open(target_, Opening::kCreate, files.NewFileMode());
       created_ = opened.file != nullptr;
       if (!opened.file && opened.err == EEXIST) continue;
     }
+    if (!opened.file && opened.err == ELOOP && ++linksMet < 3) continue;
     if (!opened.file) {
       if (opened.err == ENOENT) return;  // nothing to read
       Fail(opened.err, (replacing ? "writing " : "opening ") + path_);

@@ -1,12 +1,13 @@
 #pragma once
 // Whole files in and out. A file the command reads (the CSV file) is read in one piece. A file the
 // command writes (the data file, an export's output) is held for the whole of the work: opened
-// through any symbolic links, locked against the program and other commands (storage/file_lock.h),
-// read, and replaced in one piece by a new file made beside it, which is named only once it is
-// whole on the disk and then renamed over the old one. A crash, a kill or a full disk leaves the
-// old file whole and nothing else behind. Failures throw SystemError, as every file failure does,
-// or std::runtime_error with the whole message for what the command refuses to do. Every call of
-// the system goes through the installed WholeFiles (storage/whole_files.h).
+// through its symbolic links (those storage/links.h follows), locked against the program and
+// other commands (storage/file_lock.h), read, and replaced in one piece by a new file made beside
+// it, which is named only once it is whole on the disk and then renamed over the old one. A crash,
+// a kill or a full disk leaves the old file whole and nothing else behind. Failures throw
+// SystemError, as every file failure does, or std::runtime_error with the whole message for what
+// the command refuses to do. Every call of the system goes through the installed WholeFiles
+// (storage/whole_files.h).
 #include <sys/types.h>
 
 #include <memory>
@@ -67,7 +68,7 @@ class HeldFile {
   void LetGo() noexcept;
 
   std::string path_;    // as given
-  std::string target_;  // the file itself, symbolic links followed
+  std::string target_;  // the file itself, its symbolic links followed
   std::unique_ptr<WholeFile> file_;
   bool created_ = false;
   bool read_ = false;
@@ -75,9 +76,5 @@ class HeldFile {
   bool withoutLocks_ = false;
   FileImage image_;
 };
-
-// The file a chain of symbolic links ends at (`path` itself when it is none); a dangling link ends
-// at the name its last link gives, where a new file is then made.
-std::string LinkTarget(const std::string& path);
 
 }  // namespace songbin

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "storage/file_lock.h"
+#include "storage/links.h"
 
 namespace songbin {
 
@@ -57,11 +58,11 @@ class WholeFile {
 
 enum class Opening {
   kRead,        // for reading, without waiting and without becoming the controlling terminal
-  kReadWrite,   // the same, for reading and writing
+  kReadItself,  // the same, not through a symbolic link at `path` (ELOOP when there is one)
+  kReadWrite,   // the same as kReadItself, for reading and writing
   kCreate,      // the same as kReadWrite, made new with `mode` (EEXIST when it is there)
   kUnnamedIn,   // a new file with no name in the directory `path`, mode 0600 (O_TMPFILE)
   kNewPrivate,  // a new file at `path`, mode 0600 (EEXIST when it is there)
-  kPeek,        // for reading, without waiting, and not through a symbolic link at `path`
 };
 
 struct Opened {
@@ -79,8 +80,9 @@ class WholeFiles {
   virtual int Remove(const std::string& path) = 0;
   // The names in `dir` ("." and ".." among them).
   virtual int List(const std::string& dir, std::vector<std::string>& names) = 0;
-  // The text of the symbolic link at `path`; EINVAL when it is no link.
-  virtual int ReadLink(const std::string& path, std::string& to) = 0;
+  // The symbolic link at `path`, its text and the owners that decide whether it is followed
+  // (storage/links.h's LookAtLink); EINVAL when it is no link.
+  virtual int LookAtLink(const std::string& path, LinkLook& look) = 0;
   // The directory's entries (a rename in it) on stable storage.
   virtual int SyncDirectory(const std::string& dir) = 0;
   // The mode a new file gets: 0666 without the process's umask.

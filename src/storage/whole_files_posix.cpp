@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 
 #include "storage/whole_files.h"
 
@@ -101,8 +100,11 @@ class RealWholeFiles final : public WholeFiles {
       case Opening::kRead:
         flags = O_RDONLY | kWithoutWaiting;
         break;
+      case Opening::kReadItself:
+        flags = O_RDONLY | O_NOFOLLOW | kWithoutWaiting;
+        break;
       case Opening::kReadWrite:
-        flags = O_RDWR | kWithoutWaiting;
+        flags = O_RDWR | O_NOFOLLOW | kWithoutWaiting;
         break;
       case Opening::kCreate:
         flags = O_RDWR | O_CREAT | O_EXCL | kWithoutWaiting;
@@ -114,9 +116,6 @@ class RealWholeFiles final : public WholeFiles {
       case Opening::kNewPrivate:
         flags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC;
         mode = 0600;
-        break;
-      case Opening::kPeek:
-        flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
         break;
     }
     const int fd = OpenRetrying(path.c_str(), flags, mode);
@@ -137,15 +136,8 @@ class RealWholeFiles final : public WholeFiles {
     ::closedir(listing);
     return 0;
   }
-  int ReadLink(const std::string& path, std::string& to) override {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return errno;
-    if (!S_ISLNK(st.st_mode)) return EINVAL;
-    to.assign(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
-    if (n < 0) return errno;
-    to.resize(static_cast<std::size_t>(n));
-    return 0;
+  int LookAtLink(const std::string& path, LinkLook& look) override {
+    return songbin::LookAtLink(path, look);
   }
   int SyncDirectory(const std::string& dir) override {
     const int fd = OpenRetrying(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -16,6 +16,7 @@
 
 #include "storage/error.h"
 #include "storage/files.h"
+#include "storage/links.h"
 #include "storage/read_ahead_file.h"
 #include "system/posix.h"
 
@@ -23,20 +24,8 @@ namespace songbin {
 
 namespace {
 
-// Why a failure happened, where the code alone does not say it.
-const char* Cause(int err) {
-  switch (err) {
-    case EROFS:
-      return ", whose file system is read-only";
-    case EISDIR:
-      return ", which is a directory";
-    default:
-      return "";
-  }
-}
-
 [[noreturn]] void Fail(int err, const char* doing, const std::string& path) {
-  throw SystemError(ErrorCodeFromErrno(err), std::string(doing) + " " + path + Cause(err));
+  throw SystemError(ErrorCodeFromErrno(err), std::string(doing) + " " + path + FailureCause(err));
 }
 
 // File systems whose device and inode numbers do not tell a file from one that replaced it on
@@ -97,8 +86,12 @@ Written WriteAll(int fd, std::int64_t offset, std::span<const std::uint8_t> data
 
 class PosixRecordFile final : public RecordFile {
  public:
-  PosixRecordFile(int fd, std::string path, bool readOnly)
-      : fd_(fd), path_(std::move(path)), readOnly_(readOnly), identityWeak_(IdentityWeakOn(fd)) {}
+  // `notWritable`: the errno that refused the file for writing, when it is open for reading only.
+  PosixRecordFile(int fd, std::string path, int notWritable)
+      : fd_(fd),
+        path_(std::move(path)),
+        notWritable_(notWritable),
+        identityWeak_(IdentityWeakOn(fd)) {}
   PosixRecordFile(const PosixRecordFile&) = delete;
   PosixRecordFile& operator=(const PosixRecordFile&) = delete;
 
@@ -146,7 +139,7 @@ class PosixRecordFile final : public RecordFile {
 
   void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) override {
     if (offset < 0) throw SystemError(codes::kBadRecordNumber, "writing " + path_);
-    if (readOnly_) Fail(EACCES, "writing", path_);
+    if (notWritable_ != 0) Fail(notWritable_, "writing", path_);
     const std::int64_t oldLength = Length();
     // The bytes this write replaces, to put back should it fail part-way.
     std::vector<std::uint8_t> replaced(static_cast<std::size_t>(
@@ -166,7 +159,7 @@ class PosixRecordFile final : public RecordFile {
     if (err == 0) return LockResult::kTaken;
     if (err == EAGAIN) return LockResult::kHeld;
     if (err == ENOLCK) return LockResult::kUnsupported;
-    Fail(err == EBADF && readOnly_ ? EACCES : err, "locking", path_);
+    Fail(err == EBADF && notWritable_ != 0 ? notWritable_ : err, "locking", path_);
   }
 
   void Unlock(LockByte byte) override { UnlockDescriptor(fd_, byte); }
@@ -210,7 +203,7 @@ class PosixRecordFile final : public RecordFile {
 
   int fd_;
   std::string path_;
-  bool readOnly_;
+  int notWritable_;
   bool identityWeak_;
   bool written_ = false;
 };
@@ -221,6 +214,16 @@ int OpenRetrying(const std::string& path, int flags) {
     fd = ::open(path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
+}
+
+// Opens `path` through the symbolic links the rule follows (storage/links.h), and the name they
+// end at without following another: a link put at that name between the look and the open is
+// looked at in its turn.
+int OpenThroughLinks(const std::string& path, int flags) {
+  for (int tries = 0;; ++tries) {
+    const int fd = OpenRetrying(FollowLinks(path, "opening"), flags | O_NOFOLLOW);
+    if (fd >= 0 || errno != ELOOP || tries == 2) return fd;
+  }
 }
 
 bool NotWritable(int err) {
@@ -280,12 +283,12 @@ class PosixFileSystem final : public FileSystem {
       throw SystemError(codes::kBadFileName, "opening \"" + path + "\"");
     // Not blocking: a named pipe answers at once instead of waiting for a writer.
     constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    bool readOnly = false;
-    int fd = OpenRetrying(path, O_RDWR | (missing == Missing::kCreate ? O_CREAT : 0) | kFlags);
+    int notWritable = 0;
+    int fd = OpenThroughLinks(path, O_RDWR | (missing == Missing::kCreate ? O_CREAT : 0) | kFlags);
     if (fd < 0 && access == FileAccess::kReadIfNotWritable && NotWritable(errno)) {
       const int err = errno;
-      fd = OpenRetrying(path, O_RDONLY | kFlags);
-      readOnly = fd >= 0;
+      fd = OpenThroughLinks(path, O_RDONLY | kFlags);
+      notWritable = fd >= 0 ? err : 0;
       if (fd < 0) errno = err;  // the file that may not be written is the failure to report
     }
     if (fd < 0) Fail(errno, "opening", path);
@@ -305,7 +308,7 @@ class PosixFileSystem final : public FileSystem {
               (S_ISDIR(st.st_mode) ? ", which is a directory" : ", which is not a regular file"));
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return MakeReadAheadFile(std::make_unique<PosixRecordFile>(fd, path, readOnly));
+    return MakeReadAheadFile(std::make_unique<PosixRecordFile>(fd, path, notWritable));
   }
 
   std::string KeepFile(const std::string& path, std::string_view bytes) override {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "datafile/data_file.h"
 #include "records/add_records.h"
@@ -319,9 +320,11 @@ TEST_F(SharedFileFlow, AStoreWaitsForAnotherWindowsStoreAndTheRecordIsNeverLost)
   }
 }
 
-// The file replaced by a directory or a named pipe, or removed, behind an open form: the store
-// fails naming the cause, the record typed (or the edit saved) is kept beside the data file and
-// named for the fatal report, and no new file is made at the name.
+// The file replaced by a directory or a named pipe, removed, or replaced by a link another user
+// planted in the directory others may write (to a file only the user may write), behind an open
+// form: the store fails naming the cause, the record typed (or the edit saved) is kept beside the
+// data file and named for the fatal report, no new file is made at the name, and the link's
+// target is as it was.
 TEST_F(SharedFileFlow, AFileThatCanHoldNoRecordsNowKeepsTheWorkTyped) {
   struct Case {
     const char* name;
@@ -339,11 +342,28 @@ TEST_F(SharedFileFlow, AFileThatCanHoldNoRecordsNowKeepsTheWorkTyped) {
     std::filesystem::remove(p);
     ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
   };
-  for (const Case& c :
-       {Case{"directory", false, directory, "which is a directory", 75},
-        Case{"pipe", false, pipe, "which is not a regular file", 75},
-        Case{"removed", false, removed, "which another program removed", 53},
-        Case{"removed during an edit", true, removed, "which another program removed", 53}}) {
+  const auto planted = [](const std::filesystem::path& p) {
+    std::filesystem::remove(p);
+    std::filesystem::create_symlink("private/SECRET.DAT", p);
+    ASSERT_EQ(::lchown(p.c_str(), 12345, 12345), 0);
+    ASSERT_EQ(::chmod(p.parent_path().c_str(), 0777), 0);
+  };
+  std::vector<Case> cases = {
+      Case{"directory", false, directory, "which is a directory", 75},
+      Case{"pipe", false, pipe, "which is not a regular file", 75},
+      Case{"removed", false, removed, "which another program removed", 53},
+      Case{"removed during an edit", true, removed, "which another program removed", 53}};
+  // A link of another user takes root to make.
+  if (::geteuid() == 0) {
+    const char* cause =
+        "a symbolic link owned by user 12345 in a directory others may write, which is not "
+        "followed";
+    cases.push_back(Case{"a planted link", false, planted, cause, 70});
+    cases.push_back(Case{"a planted link during an edit", true, planted, cause, 70});
+    std::filesystem::create_directory(dir() / "private");
+    WriteFile("private/SECRET.DAT", RecordsBytes(1));
+  }
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path data = dir() / "MUSIC1.DAT";
     std::filesystem::remove_all(data);
@@ -376,6 +396,9 @@ TEST_F(SharedFileFlow, AFileThatCanHoldNoRecordsNowKeepsTheWorkTyped) {
         c.edit ? RecordBytes("Edited", "Artist", "1970", "Jazz", "LP", "9.99") : Typed("Mine"));
     if (c.code == 53) {
       EXPECT_FALSE(std::filesystem::exists(data)) << "a file was made anew";
+    }
+    if (c.code == 70) {
+      EXPECT_EQ(ReadFile("private/SECRET.DAT"), RecordsBytes(1));
     }
   }
 }

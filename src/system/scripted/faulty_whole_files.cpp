@@ -112,9 +112,9 @@ int FaultyWholeFiles::List(const std::string& dir, std::vector<std::string>& nam
   return err != 0 ? err : real_.List(dir, names);
 }
 
-int FaultyWholeFiles::ReadLink(const std::string& path, std::string& to) {
+int FaultyWholeFiles::LookAtLink(const std::string& path, LinkLook& look) {
   const int err = Take(IoCall::kLookAtPath, path);
-  return err != 0 ? err : real_.ReadLink(path, to);
+  return err != 0 ? err : real_.LookAtLink(path, look);
 }
 
 int FaultyWholeFiles::SyncDirectory(const std::string& dir) {

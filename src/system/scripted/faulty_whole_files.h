@@ -21,7 +21,7 @@ class FaultyWholeFiles final : public WholeFiles {
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override { return real_.Remove(path); }
   int List(const std::string& dir, std::vector<std::string>& names) override;
-  int ReadLink(const std::string& path, std::string& to) override;
+  int LookAtLink(const std::string& path, LinkLook& look) override;
   int SyncDirectory(const std::string& dir) override;
   mode_t NewFileMode() override { return real_.NewFileMode(); }
 

@@ -116,6 +116,42 @@ TEST_F(ReplacedFile, ASymbolicLinkIsFollowedToItsTarget) {
   }
 }
 
+// A link another user planted in a directory others may write is not followed, by an import or an
+// export's output, whether it leads to a file or to a name in a directory only the user may write:
+// refused, naming the link, with the file as it was and nothing made.
+TEST_F(ReplacedFile, ALinkAnotherUserPlantedInASharedDirectoryIsRefused) {
+  if (!Root()) GTEST_SKIP() << "a link of another user needs root";
+  fs::create_directory(Path("shared"));
+  ASSERT_EQ(::chmod(Path("shared").c_str(), 01777), 0);
+  fs::create_directory(Path("private"));
+  Write("private/SECRET.DAT", RecordsBytes(1));
+  for (const bool exporting : {false, true}) {
+    SCOPED_TRACE(exporting ? "export -o" : "import");
+    const std::string link = Path(exporting ? "shared/out.csv" : "shared/MUSIC1.DAT");
+    fs::create_symlink(Path(exporting ? "private/NEW.CSV" : "private/SECRET.DAT"), link);
+    ASSERT_EQ(::lchown(link.c_str(), 12345, 12345), 0);
+    int status = 0;
+    if (exporting) {
+      Write("DATA.DAT", RecordsBytes(1));
+      ExportOptions options;
+      options.dataPath = Path("DATA.DAT");
+      options.outPath = link;
+      std::ostringstream out;
+      err_.str("");
+      status = ExportRecords(options, out, err_);
+    } else {
+      status = Import("shared/MUSIC1.DAT");
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err_.str().find(link + ", a symbolic link owned by user 12345 in a directory others "
+                                     "may write, which is not followed"),
+              std::string::npos)
+        << err_.str();
+  }
+  EXPECT_EQ(Read("private/SECRET.DAT"), RecordsBytes(1));
+  EXPECT_FALSE(fs::exists(Path("private/NEW.CSV")));
+}
+
 TEST_F(ReplacedFile, AFileWithOtherHardLinksIsRefused) {
   Write("MUSIC1.DAT", RecordsBytes(1));
   fs::create_hard_link(Path("MUSIC1.DAT"), Path("ALSO.DAT"));
@@ -207,16 +243,28 @@ TEST_F(ReplacedFile, AKilledImportLeavesNothingBehind) {
   EXPECT_EQ(Names(), (std::set<std::string>{"MUSIC1.DAT", "big.csv"}));
 }
 
-// Copies left by killed commands are removed by the next; one a live command holds stays.
-TEST_F(ReplacedFile, StaleCopiesAreSweptAndLiveOnesKept) {
+// Copies left by killed commands are removed by the next. Only what is plainly one goes: not one a
+// live command holds, nor a data file a window has open under a temporary's name, nor a name of
+// another form, nor another user's.
+TEST_F(ReplacedFile, StaleCopiesAreSweptAndNothingElse) {
   Write("MUSIC1.DAT", RecordsBytes(1));
-  Write(".songbin-csv-stale", RecordsBytes(1000));
-  Write(".songbin-csv-alive", "");
-  const int live = ::open(Path(".songbin-csv-alive").c_str(), O_RDWR);
+  const std::set<std::string> kept = {".songbin-csv-alive0000000", ".songbin-csv-window000000",
+                                      ".songbin-csv-mybackup", ".songbin-csv-others000000"};
+  for (const std::string& name : kept) Write(name, RecordsBytes(2));
+  Write(".songbin-csv-stale0000000", RecordsBytes(1000));
+  const int live = ::open(Path(".songbin-csv-alive0000000").c_str(), O_RDWR);
   ASSERT_EQ(TryLockDescriptor(live, LockByte::kUse, LockMode::kExclusive), 0);
+  const int window = ::open(Path(".songbin-csv-window000000").c_str(), O_RDWR);
+  ASSERT_EQ(TryLockDescriptor(window, LockByte::kUse, LockMode::kShared), 0);
+  const bool others =
+      Root() && ::chown(Path(".songbin-csv-others000000").c_str(), 12345, 12345) == 0;
   ASSERT_EQ(Import("MUSIC1.DAT"), 0) << err_.str();
   ::close(live);
-  EXPECT_EQ(Names(), (std::set<std::string>{"MUSIC1.DAT", ".songbin-csv-alive"}));
+  ::close(window);
+  std::set<std::string> expected = kept;
+  expected.insert("MUSIC1.DAT");
+  if (!others) expected.erase(".songbin-csv-others000000");
+  EXPECT_EQ(Names(), expected);
 }
 
 }  // namespace
