@@ -64,7 +64,9 @@ class FileSystem {
   // Opens `path` for reading and writing; a file that does not exist is created, empty. With
   // kReadIfNotWritable, a file that exists but may not be written is opened for reading, and a
   // write to it fails with Permission denied. Only regular files are data files: anything else
-  // (a directory, a device, a named pipe) is refused at once.
+  // (a directory, a device, a named pipe) is refused at once. Symbolic links at the name are
+  // followed only as storage/links.h allows (one another user could have planted in a directory
+  // others may write fails with Permission denied, naming it).
   virtual std::unique_ptr<RecordFile> OpenRecordFile(const std::string& path,
                                                      FileAccess access = FileAccess::kReadWrite,
                                                      Missing missing = Missing::kCreate) = 0;

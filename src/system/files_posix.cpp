@@ -159,7 +159,9 @@ class PosixRecordFile final : public RecordFile {
     if (err == 0) return LockResult::kTaken;
     if (err == EAGAIN) return LockResult::kHeld;
     if (err == ENOLCK) return LockResult::kUnsupported;
-    Fail(err == EBADF && notWritable_ != 0 ? notWritable_ : err, "locking", path_);
+    // The store lock on a file opened for reading only: the store's write is what fails.
+    if (err == EBADF && notWritable_ != 0) Fail(notWritable_, "writing", path_);
+    Fail(err, "locking", path_);
   }
 
   void Unlock(LockByte byte) override { UnlockDescriptor(fd_, byte); }

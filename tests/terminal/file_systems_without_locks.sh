@@ -14,7 +14,6 @@ SHIM=$(readlink -f "$3")
 NO_LOCKS="MUSIC1.DAT's file system does not lock"
 WEAK="MUSIC1.DAT's file system cannot tell"
 
-count_in() { python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); print(sum(1 for i in range(0,len(d),360) if d[i:i+len(sys.argv[2])]==sys.argv[2].encode()))' "$1" "$2"; }
 record() { printf '%s\r' "$1" Artist 1970 Style LP 9.99; }
 printf 'Title,Artist,Release Year,Style,Format,Value\nImported,A,1970,S,LP,1\n' >"$WORK/in.csv"
 

@@ -50,14 +50,17 @@ wait_server_gone() {
 # RUN_ENV, when set, holds NAME=value words for songbin's environment (SHELL=/bin/dash ...).
 # SONGBIN_PRELUDE: shell lines the wrapper runs first; SONGBIN_WRAP: a command songbin runs under;
 # SONGBIN_OUTER: a terminal the wrapper runs in, inside the pane (GNU screen).
-start_songbin() {
-  local term=${1:-tmux-256color} cols=${2:-80} rows=${3:-25}
-  SONGBIN_TERM=$term
+write_tmux_conf() {
   cat >"$WORK/tmux.conf" <<CONF
 set -g status off
 set -g escape-time 0
 set -g default-terminal tmux-256color
 CONF
+}
+start_songbin() {
+  local term=${1:-tmux-256color} cols=${2:-80} rows=${3:-25}
+  SONGBIN_TERM=$term
+  write_tmux_conf
   cat >"$WORK/run.sh" <<RUN
 cd "$HOME_DIR"
 ${SONGBIN_PRELUDE:-}
@@ -73,6 +76,50 @@ RUN
   size=$(tm display -p '#{pane_width}x#{pane_height}')
   [ "$size" = "${cols}x${rows}" ] || fail "pane is $size, not ${cols}x${rows}"
 }
+
+# window SESSION DIR [ARG...]: another songbin, in a session of its own at 80 x 25, started in DIR
+# with ARGs (RUN_ENV as for start_songbin); its exit status goes to $WORK/SESSION.status and its
+# standard error to $WORK/SESSION.stderr, and the pane stays after it ends.
+window() {
+  local session=$1 dir=$2
+  shift 2
+  [ -f "$WORK/tmux.conf" ] || write_tmux_conf
+  {
+    printf 'cd %q\n' "$dir"
+    printf '%s TERM=tmux-256color %q' "${RUN_ENV:-}" "$SONGBIN"
+    if (($#)); then printf ' %q' "$@"; fi
+    printf ' 2>%q\n' "$WORK/$session.stderr"
+    printf 'echo $? >%q\nexec sleep 600\n' "$WORK/$session.status"
+  } >"$WORK/$session.sh"
+  tm new-session -d -s "$session" -x 80 -y 25 -c "$dir" "bash $WORK/$session.sh"
+}
+# on SESSION KEYS...: keys to one window; shown SESSION: its screen.
+on() { local s=$1; shift; tm send-keys -t "$s" "$@"; }
+shown() { tm capture-pane -p -N -t "$1"; }
+wait_on() {  # wait_on SESSION TEXT [SECONDS]
+  local tries=$((${3:-10} * 20))
+  while ((tries-- > 0)); do
+    shown "$1" | grep -qF -- "$2" && return 0
+    sleep 0.05
+  done
+  echo "--- $1 ---" >&2; shown "$1" >&2
+  fail "timed out waiting in $1 for: $2"
+}
+to_menu() {  # to_menu SESSION: past the logo screen to the main menu
+  local tries=200
+  while ((tries-- > 0)); do
+    case $(shown "$1") in
+      *"Main Menu"*) return 0 ;;
+      *"Press Any key"*) on "$1" Space ;;
+    esac
+    sleep 0.05
+  done
+  fail "$1 never reached the main menu"
+}
+# records FILE TITLE...: a data file of one record for each TITLE (the other fields blank).
+records() { local file=$1; shift; printf '%-360s' "$@" >"$file"; }
+# count_in FILE TITLE: how many records of the data file FILE have a Title that begins with TITLE.
+count_in() { python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); print(sum(1 for i in range(0,len(d),360) if d[i:i+len(sys.argv[2])]==sys.argv[2].encode()))' "$1" "$2"; }
 
 pane_flag() { tm display -p "#{$1}"; }
 keys() { tm send-keys "$@"; }

@@ -14,30 +14,7 @@ strace -f -o /dev/null -e inject=write:delay_enter=1 true 2>/dev/null ||
   { echo "SKIPPED: strace cannot trace here"; exit 77; }
 
 record() { printf '%s\r' "$1" Artist 1970 Style LP 9.99; }
-# on SESSION KEYS...: keys to one of the two windows; shown SESSION: its screen.
-on() { local s=$1; shift; tm send-keys -t "$s" "$@"; }
-shown() { tm capture-pane -p -N -t "$1"; }
-wait_on() {  # wait_on SESSION TEXT [SECONDS]
-  local tries=$((${3:-10} * 20))
-  while ((tries-- > 0)); do
-    shown "$1" | grep -qF -- "$2" && return 0
-    sleep 0.05
-  done
-  echo "--- $1 ---" >&2; shown "$1" >&2
-  fail "timed out waiting in $1 for: $2"
-}
-to_menu() {
-  local tries=200
-  while ((tries-- > 0)); do
-    case $(shown "$1") in
-      *"Main Menu"*) return 0 ;;
-      *"Press Any key"*) on "$1" Space ;;
-    esac
-    sleep 0.05
-  done
-  fail "$1 never reached the main menu"
-}
-count_of() { python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); print(sum(1 for i in range(0,len(d),360) if d[i:i+4]==sys.argv[2].encode()))' "$HOME_DIR/MUSIC1.DAT" "$1"; }
+count_of() { count_in "$HOME_DIR/MUSIC1.DAT" "$1"; }
 
 : >"$HOME_DIR/MUSIC1.DAT"
 WAITING="Waiting for MUSIC1.DAT: another program is using it"
@@ -46,13 +23,7 @@ WAITING="Waiting for MUSIC1.DAT: another program is using it"
 # lock all the while. Window "0" (lib.sh's) stores meanwhile.
 SONGBIN_WRAP="strace -f -o /dev/null -e inject=pwrite64:delay_enter=12000000" start_songbin
 tm rename-session -t 0 slow
-cat >"$WORK/plain.sh" <<RUN
-cd "$HOME_DIR"
-TERM=tmux-256color "$SONGBIN" 2>"$WORK/plain-stderr"
-echo \$? >"$WORK/plain-status"
-exec sleep 600
-RUN
-tm new-session -d -s plain -x 80 -y 25 -c "$HOME_DIR" "bash $WORK/plain.sh"
+window plain "$HOME_DIR"
 to_menu slow
 to_menu plain
 
@@ -66,7 +37,7 @@ started=$SECONDS
 on plain "$(record Patient)"
 wait_on plain "$WAITING" 3
 sleep 10
-[ -s "$WORK/plain-status" ] && fail "the waiting window ended: $(cat "$WORK/plain-stderr")"
+[ -s "$WORK/plain.status" ] && fail "the waiting window ended: $(cat "$WORK/plain.stderr")"
 shown plain | grep -qF "$WAITING" || fail "the wait is no longer shown after $((SECONDS - started)) s"
 wait_on plain " 2  Records in current file" 10
 [ "$(count_of Slow)" = 1 ] && [ "$(count_of Pati)" = 1 ] || fail "the records are not both stored once"
@@ -94,6 +65,6 @@ wait_on plain " 3  Records in current file" 10
 on plain Enter y
 wait_on plain "Main Menu"
 on plain 8 Enter y Space
-for _ in $(seq 100); do [ -s "$WORK/plain-status" ] && break; sleep 0.1; done
-[ "$(cat "$WORK/plain-status")" = 0 ] || fail "the window did not end well: $(cat "$WORK/plain-stderr")"
+for _ in $(seq 100); do [ -s "$WORK/plain.status" ] && break; sleep 0.1; done
+[ "$(cat "$WORK/plain.status")" = 0 ] || fail "the window did not end well: $(cat "$WORK/plain.stderr")"
 echo "shared waits: the waiting window outlived a 12 s store and gave up an import's hold with Esc"
