@@ -44,7 +44,7 @@ debug-test:
 # Each fuzz target for FUZZ_SECONDS (with clang); new inputs go to build-fuzz/corpus/, findings to
 # build-fuzz/ (keep one that found a fault in tests/fuzz/<target>/, where make test replays it).
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = key_input data_file value_text music_tags
+FUZZ_TARGETS = key_input data_file value_text music_tags csv_reading
 fuzz:
 	@test -f build-fuzz/CMakeCache.txt || cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))

@@ -100,6 +100,7 @@ std::vector<Album> GatherAlbums(const std::vector<Track>& tracks) {
       Gathering& fresh = gathered.emplace_back();
       fresh.album.title = track.album.substr(track.album.find_first_not_of(' '));
       fresh.album.origin = track.origin;
+      fresh.album.first = static_cast<std::size_t>(&track - tracks.data());
     }
     Gathering& g = gathered[at->second];
     ++g.album.tracks;

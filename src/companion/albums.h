@@ -26,7 +26,8 @@ struct Track {
 struct Album {
   std::string title, artist, year, style, format;
   std::size_t tracks = 0;
-  std::string origin;  // the first track's
+  std::string origin;     // the first track's
+  std::size_t first = 0;  // the index of the first track in the list given
 };
 
 // The artist of an album whose tracks have neither an album artist nor one artist in common.

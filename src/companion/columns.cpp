@@ -20,12 +20,11 @@ struct Phrase {
 
 const std::vector<Phrase>& Phrases() {
   static const std::vector<Phrase> phrases = {
-      {kTitle, Part::kWhole, false, {{"", "album", "release", "record"}, {"title"}}},
-      {kTitle, Part::kWhole, false, {{"album", "release"}, {"", "name"}}},
-      {kTitle,
-       Part::kWhole,
-       false,
-       {{"name", "titel", "albumtitel", "titre", "t\u00edtulo", "titulo", "\u00e1lbum"}}},
+      {kTitle, Part::kWhole, false, {{"title"}}},
+      {kTitle, Part::kAlbum, false, {{"album", "release", "record"}, {"title"}}},
+      {kTitle, Part::kAlbum, false, {{"album", "release"}, {"", "name"}}},
+      {kTitle, Part::kAlbum, false, {{"albumtitel", "\u00e1lbum"}}},
+      {kTitle, Part::kWhole, false, {{"name", "titel", "titre", "t\u00edtulo", "titulo"}}},
       {kArtist, Part::kAlbumArtist, false, {{"album"}, {"artist", "artists"}, {"", "name"}}},
       {kArtist, Part::kWhole, false, {{"artist", "artists", "band"}, {"", "name", "names"}}},
       {kArtist, Part::kWhole, false, {{"k\u00fcnstler", "interpret", "artiste", "artista"}}},
@@ -71,6 +70,10 @@ const std::vector<Phrase>& Phrases() {
        {{"paid", "amount", "preis", "kaufpreis", "prix", "prixd'achat", "precio",
          "preciodecompra"}}},
       {kNoField, Part::kRecord, false, {{"record"}}},
+      {kNoField,
+       Part::kTrack,
+       false,
+       {{"track", "disc"}, {"", "title", "name", "number", "no", "nr", "#"}}},
   };
   return phrases;
 }
@@ -138,11 +141,25 @@ class Choice {
     return chosen_[static_cast<std::size_t>(known.field) * kParts +
                    static_cast<std::size_t>(known.part)];
   }
-  // The columns chosen, put into `map`.
-  void Fill(ColumnMap& map) {
+  // The columns chosen, put into `map`; `tracks`: a column of the tracks' own was seen.
+  void Fill(ColumnMap& map, bool tracks) {
     const auto column = [&](int field, Part part) { return Of({field, 0, false, part}).column; };
     for (int field = 0; field < kFieldCount; ++field)
       map.columnOf[static_cast<std::size_t>(field)] = column(field, Part::kWhole);
+    // A Title beside an Album is the track's, and so is a column of track numbers: the Title is
+    // then the album's. Otherwise the Title column is the first choice, the Album the next.
+    const int title = column(kTitle, Part::kWhole);
+    const int album = column(kTitle, Part::kAlbum);
+    map.trackList = album >= 0 && (tracks || title >= 0);
+    if (album >= 0 && (map.trackList || title < 0)) {
+      map.columnOf[kTitle] = album;
+      if (title >= 0) {
+        map.fieldOf[static_cast<std::size_t>(title)] = kNoField;
+        map.partOf[static_cast<std::size_t>(title)] = Part::kTrack;
+      }
+    } else if (album >= 0) {
+      map.fieldOf[static_cast<std::size_t>(album)] = kNoField;
+    }
     map.artist = {column(kArtist, Part::kAlbumArtist), column(kArtist, Part::kWhole),
                   column(kArtist, Part::kFirstName), column(kArtist, Part::kLastName)};
     for (int source :
@@ -152,24 +169,26 @@ class Choice {
   }
 
  private:
-  static constexpr std::size_t kParts = 5;
+  static constexpr std::size_t kParts = 7;
   std::array<Chosen, kFieldCount * kParts> chosen_{};
 };
 
 }  // namespace
 
-std::string ColumnMap::Fills(std::size_t column) const {
+std::string ColumnMap::Use(std::size_t column) const {
+  const int at = static_cast<int>(column);
+  if (at == recordColumn) return "places the record in the slot it names";
+  if (trackList && partOf[column] == Part::kTrack) return "a track's own (the rows make albums)";
   const int field = fieldOf[column];
   if (field == kNoField) return "";
-  if (field != kArtist) return FieldNames[field];
-  const int at = static_cast<int>(column);
+  if (field != kArtist) return "fills " + FieldNames[field];
   if (at == artist.artist && artist.albumArtist >= 0)
-    return "Artist where the album artist is blank";
+    return "fills Artist where the album artist is blank";
   const bool before = artist.albumArtist >= 0 || artist.artist >= 0;
   const std::string where = before ? ", where the artist is blank" : "";
-  if (at == artist.firstName) return "Artist (its first name" + where + ")";
-  if (at == artist.lastName) return "Artist (its last name" + where + ")";
-  return "Artist";
+  if (at == artist.firstName) return "fills Artist (its first name" + where + ")";
+  if (at == artist.lastName) return "fills Artist (its last name" + where + ")";
+  return "fills Artist";
 }
 
 std::optional<KnownName> KnownColumnName(std::string_view name) {
@@ -184,11 +203,19 @@ ColumnMap MapHeader(const std::vector<std::string>& header) {
   map.partOf.assign(header.size(), Part::kWhole);
   map.names.reserve(header.size());
   Choice choice;
+  bool tracks = false;
   for (std::size_t column = 0; column < header.size(); ++column) {
     map.names.push_back(Shown(header[column]));
     const std::optional<KnownName> known = KnownColumnName(header[column]);
     if (!known) continue;
-    if (known->part == Part::kRecord) map.hasRecordColumn = true;
+    if (known->part == Part::kRecord) {
+      map.hasRecordColumn = true;
+      if (map.recordColumn < 0) map.recordColumn = static_cast<int>(column);
+    }
+    if (known->part == Part::kTrack) {
+      tracks = true;
+      map.partOf[column] = Part::kTrack;
+    }
     if (known->field == kNoField) continue;
     Choice::Chosen& chosen = choice.Of(*known);
     if (chosen.column >= 0 && chosen.rank <= known->rank) continue;
@@ -197,9 +224,9 @@ ColumnMap MapHeader(const std::vector<std::string>& header) {
     map.fieldOf[column] = known->field;
     map.partOf[column] = known->part;
   }
-  choice.Fill(map);
+  choice.Fill(map, tracks);
   for (std::size_t column = 0; column < header.size(); ++column)
-    if (map.fieldOf[column] == kNoField) map.ignored.push_back(map.names[column]);
+    if (map.Use(column).empty()) map.ignored.push_back(map.names[column]);
   return map;
 }
 
@@ -220,24 +247,30 @@ std::optional<ColumnMap> ParseColumnList(std::string_view list, std::string& err
         error = "unknown column name \"" + std::string(Trimmed(entry)) + "\"";
         return std::nullopt;
       }
-      if (known->part == Part::kRecord) map.hasRecordColumn = true;
-      if (known->field == kNoField) {
-        map.ignored.emplace_back(Trimmed(entry));
-      } else {
-        Choice::Chosen& chosen = choice.Of(*known);
-        if (chosen.column >= 0) {
+      // A list names no track list: its Album is its Title, its track columns are skipped.
+      KnownName named = *known;
+      if (named.part == Part::kAlbum) named.part = Part::kWhole;
+      const bool record = named.part == Part::kRecord;
+      if (named.part != Part::kTrack) {
+        if (record ? map.recordColumn >= 0 : choice.Of(named).column >= 0) {
           error = "column \"" + std::string(Trimmed(entry)) + "\" names a field already named";
           return std::nullopt;
         }
-        chosen = {static_cast<int>(map.fieldOf.size() - 1), known->rank, known->isDate};
-        map.fieldOf.back() = known->field;
-        map.partOf.back() = known->part;
+        const int at = static_cast<int>(map.fieldOf.size() - 1);
+        if (record) {
+          map.hasRecordColumn = true;
+          map.recordColumn = at;
+        } else {
+          choice.Of(named) = {at, named.rank, named.isDate};
+          map.fieldOf.back() = named.field;
+          map.partOf.back() = named.part;
+        }
       }
     }
     if (comma == std::string_view::npos) break;
     pos = comma + 1;
   }
-  choice.Fill(map);
+  choice.Fill(map, false);
   if (!map.HasField(kTitle)) {
     error = "the columns name no Title";
     return std::nullopt;

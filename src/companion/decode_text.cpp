@@ -66,7 +66,10 @@ DecodedText FromUtf16(const std::string& bytes, bool bigEnd) {
   }
   if (at < bytes.size()) {
     out.errorLine = LineAt(out.utf8, out.utf8.size());
-    out.error = at + 1 < bytes.size() ? "a lone surrogate " + Hex(bytes[at]) + Hex(bytes[at + 1])
+    char unitText[8];
+    if (at + 1 < bytes.size())
+      std::snprintf(unitText, sizeof unitText, "0x%04X", static_cast<unsigned>(unit(at)));
+    out.error = at + 1 < bytes.size() ? "a lone surrogate " + std::string(unitText)
                                       : "an odd byte at the end";
     out.error += " is not " + out.readAs + " text";
   }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "companion/albums.h"
 #include "companion/command_failure.h"
 #include "companion/csv_reader.h"
 #include "companion/decode_text.h"
@@ -69,6 +70,8 @@ class Import {
   bool Header(const CsvRow& header);
   std::string NoTitleHint(const CsvRow& header) const;
   int HeaderBelow(const CsvRow& header) const;
+  void AddTrack(const CsvRow& row);
+  void AddAlbums();
   void UseColumns(ColumnMap map, std::size_t width, bool fromHeader);
   void ShowMapping(const ColumnMap& map) const;
 
@@ -80,6 +83,9 @@ class Import {
   std::string_view rows_;  // the text after the lines left out, from line firstLine_
   int firstLine_ = 1;
   std::string readAs_;
+  // A track list's tracks, and the line of each.
+  std::vector<Track> tracks_;
+  std::vector<int> trackLines_;
 };
 
 std::string ListOf(const std::vector<std::string>& names) {
@@ -101,13 +107,13 @@ void Import::ShowMapping(const ColumnMap& map) const {
               readAs_ + "; its columns:");
   std::size_t hidden = 0;
   for (std::size_t column = 0; column < map.fieldOf.size(); ++column) {
-    const int field = map.fieldOf[column];
-    if (column >= kColumnsShown && field == kNoField) {
+    const std::string use = map.Use(column);
+    if (column >= kColumnsShown && use.empty()) {
       ++hidden;
       continue;
     }
     report_.Say("  " + std::to_string(column + 1) + " " + Quoted(map.names[column]) + ": " +
-                (field == kNoField ? std::string("ignored") : "fills " + map.Fills(column)));
+                (use.empty() ? std::string("ignored") : use));
   }
   if (hidden > 0)
     report_.Say("  and " + Counted(static_cast<long long>(hidden), "column", "columns") +
@@ -188,6 +194,72 @@ bool Import::Header(const CsvRow& header) {
   return true;
 }
 
+// A row of a track list: one track of an album, kept until all are read. One unfit as it was read
+// is a bad row.
+void Import::AddTrack(const CsvRow& row) {
+  const std::vector<std::string> faults = converter_->RowFaults(row);
+  if (!faults.empty()) {
+    std::string what;
+    for (const std::string& fault : faults) what += (what.empty() ? "" : "; ") + fault;
+    batch_.AlsoRead(1);
+    batch_.Bad(At(row.line), what);
+    return;
+  }
+  const ColumnMap& map = converter_->Columns();
+  const auto field = [&](int column) { return Trimmed(std::string(FieldAt(row, column))); };
+  Track& track = tracks_.emplace_back();
+  track.album = field(map.columnOf[kTitle]);
+  track.albumArtist = field(map.artist.albumArtist);
+  track.artist = Trimmed(converter_->ArtistOf(row, false));
+  track.year = field(map.columnOf[kReleaseYear]);
+  track.style = field(map.columnOf[kStyle]);
+  track.format = field(map.columnOf[kFormat]);
+  track.origin = At(row.line).Shown();
+  trackLines_.push_back(row.line);
+}
+
+// The albums the tracks make (companion/albums.h, the rule the music-file scan follows too), each
+// converted as a row of its own and handed to the batch as from the line of its first track.
+void Import::AddAlbums() {
+  const std::vector<Album> albums = GatherAlbums(tracks_);
+  report_.Tell(options_.csvPath + ": " +
+               Counted(static_cast<long long>(tracks_.size()), "track row", "track rows") +
+               " made " + Counted(static_cast<long long>(albums.size()), "album", "albums"));
+  const auto loose = std::count_if(tracks_.begin(), tracks_.end(),
+                                   [](const Track& track) { return track.album.empty(); });
+  if (loose > 0)
+    report_.Tell(options_.csvPath + ": " +
+                 Counted(loose, "track row names no album and makes none",
+                         "track rows name no album and make none"));
+  const ColumnMap& map = converter_->Columns();
+  // The album's texts where its tracks' stood: its artist in the first of the artist columns.
+  const ArtistColumns& artists = map.artist;
+  const int artistColumn = artists.albumArtist >= 0 ? artists.albumArtist
+                           : artists.artist >= 0    ? artists.artist
+                                                    : artists.lastName;
+  CsvRow row;
+  for (std::size_t n = 0; n < albums.size(); ++n) {
+    const Album& album = albums[n];
+    row.line = trackLines_[album.first];
+    row.fields.assign(map.fieldOf.size(), std::string());
+    const auto put = [&row](int column, const std::string& text) {
+      if (column >= 0) row.fields[static_cast<std::size_t>(column)] = text;
+    };
+    put(map.columnOf[kTitle], album.title);
+    put(artistColumn, album.artist);
+    put(map.columnOf[kReleaseYear], album.year);
+    put(map.columnOf[kStyle], album.style);
+    put(map.columnOf[kFormat], album.format);
+    batch_.Add(At(row.line), converter_->Convert(row));
+    if (batch_.Full()) {
+      batch_.DoNotFit(static_cast<long long>(albums.size() - n - 1));
+      break;
+    }
+  }
+  // The summary counts the rows of the file: the tracks beyond the one each album stands for.
+  batch_.AlsoRead(static_cast<long long>(tracks_.size() - albums.size()));
+}
+
 // The rows are converted and handed to the batch as they are read.
 int Import::Run() {
   FileImage csvFile = ReadWholeFile(options_.csvPath, Readable::kPipesToo);
@@ -226,8 +298,19 @@ int Import::Run() {
       if (!Header(row)) return 1;
       continue;
     }
+    if (converter_->Columns().trackList) {
+      AddTrack(row);
+      continue;
+    }
     batch_.Add(At(row.line), converter_->Convert(row));
+    // What the data file has no room for is counted, not made into records.
+    if (batch_.Full()) {
+      long long more = 0;
+      while (reader.Next(row)) ++more;
+      batch_.DoNotFit(more);
+    }
   }
+  if (converter_ && converter_->Columns().trackList) AddAlbums();
   return batch_.Finish();
 }
 

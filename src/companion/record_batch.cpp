@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "companion/text_convert.h"
+#include "datafile/collection.h"
 
 namespace songbin::companion {
 
@@ -46,6 +47,7 @@ void RecordBatch::Open(std::size_t expected) {
   OpenDataFile();
   if (CountRecords() > RecordCapacity)
     throw std::runtime_error(CurrentFile + ": File too large (more than 32000 records)");
+  placing_ = CountRecords() == 0;
 }
 
 void RecordBatch::LearnRecordsInFile(const std::string& bytes) {
@@ -87,9 +89,59 @@ bool RecordBatch::AlreadyThere(const Origin& origin, const ItemRecord& record) {
   return true;
 }
 
+// A record stored in `slot`: counted, and kept for the dry run's view.
+void RecordBatch::Stored(const Origin& origin, const BatchRecord& made, std::int32_t slot) {
+  RecordBuffer = made.record;
+  WriteRecord(slot);
+  if (placing_) placedBy_.emplace(slot, static_cast<std::int32_t>(origins_.size() - 1));
+  ++tally_.added;
+  tally_.fieldsCut += made.fieldsCut;
+  tally_.transliterated += made.transliterated;
+  if (!made.currency.empty() &&
+      std::find(currencies_.begin(), currencies_.end(), made.currency) == currencies_.end())
+    currencies_.push_back(made.currency);
+  if (preview_.size() < kRecordsShown)
+    preview_.push_back("record " + std::to_string(slot) + " (" + origin.Place() +
+                       "): " + Described(made.record));
+}
+
+// A record of our own export goes back to its slot, into a data file that held none: the slots
+// before it that no record names are removed records, as they were. False when it names a slot it
+// cannot have (it is then bad).
+bool RecordBatch::Place(const Origin& origin, const BatchRecord& made) {
+  const std::int32_t slot = made.place;
+  if (slot > RecordCapacity) {
+    Bad(origin, "Record " + std::to_string(slot) + " is past the last slot of a data file (32000)");
+    return false;
+  }
+  if (const auto taken = placedBy_.find(slot); taken != placedBy_.end()) {
+    Bad(origin, "Record " + std::to_string(slot) + " is taken by " +
+                    origins_[static_cast<std::size_t>(taken->second)].Place());
+    return false;
+  }
+  for (std::int32_t gap = CountRecords() + 1; gap < slot; ++gap) {
+    RecordBuffer.Clear();
+    RecordBuffer.SetField(kTitle, kRemovedTitle);
+    WriteRecord(gap);
+  }
+  Stored(origin, made, slot);
+  return true;
+}
+
 // Each record goes where the entry form would put it: FindFreeSlot carries its scan position from
 // one record to the next. The data file stays open: it is the command's own image in memory.
 void RecordBatch::Store(const Origin& origin, const BatchRecord& made) {
+  if (made.place > 0) {
+    if (placing_) {
+      Place(origin, made);
+      return;
+    }
+    if (!toldNotPlaced_)
+      report_.Tell(options_.dataPath +
+                   " holds records: the rows are added to them, not put in the slots their Record "
+                   "column names (that is done in an empty data file)");
+    toldNotPlaced_ = true;
+  }
   if (!full_) {
     const std::int32_t slot = FindFreeSlot(scanPosition_);
     if (slot > RecordCapacity) {
@@ -97,21 +149,16 @@ void RecordBatch::Store(const Origin& origin, const BatchRecord& made) {
     } else {
       if (IsEmptyRecord()) ++tally_.reused;
       scanPosition_ = slot;
-      RecordBuffer = made.record;
-      WriteRecord(slot);
-      ++tally_.added;
-      tally_.fieldsCut += made.fieldsCut;
-      tally_.transliterated += made.transliterated;
-      if (!made.currency.empty() &&
-          std::find(currencies_.begin(), currencies_.end(), made.currency) == currencies_.end())
-        currencies_.push_back(made.currency);
-      if (preview_.size() < kRecordsShown)
-        preview_.push_back("record " + std::to_string(slot) + " (" + origin.Place() +
-                           "): " + Described(made.record));
+      Stored(origin, made, slot);
       return;
     }
   }
-  Bad(origin, "the data file is full (32000 records)");
+  ++tally_.overflow;
+}
+
+void RecordBatch::DoNotFit(long long count) {
+  tally_.read += count;
+  tally_.overflow += count;
 }
 
 void RecordBatch::Add(const Origin& origin, const BatchRecord& made) {
@@ -133,18 +180,24 @@ int RecordBatch::Summary(bool written) {
     report_.Say("the first records as they will be stored:");
     for (const std::string& record : preview_) report_.Say("  " + record);
   }
-  const bool refused = tally_.bad > 0 && !options_.skipBad;
+  const bool refused = tally_.bad + tally_.overflow > 0 && !options_.skipBad;
   const std::string& data = options_.dataPath;
   const Noun& noun = options_.noun;
+  // The records past the capacity are one line, however many they are.
+  if (tally_.overflow > 0)
+    report_.Say(CountText(tally_.overflow) + " " +
+                (tally_.overflow == 1 ? noun.one + " does" : noun.many + " do") +
+                " not fit: a data file holds " + CountText(RecordCapacity) + " records; " +
+                (refused ? "nothing written" : "left out"));
   if (!options_.skipExisting) {
     if (tally_.inFile > 0)
-      report_.Say(
+      report_.Tell(
           Counted(tally_.inFile, noun.one + " matches a record", noun.many + " match records") +
           " already in " + data + "; --skip-existing leaves them out");
     if (tally_.repeated > 0)
-      report_.Say(Counted(tally_.repeated, noun.one + " repeats", noun.many + " repeat") +
-                  " an earlier " + noun.one +
-                  " (same Title, Artist and Release Year); --skip-existing leaves them out");
+      report_.Tell(Counted(tally_.repeated, noun.one + " repeats", noun.many + " repeat") +
+                   " an earlier " + noun.one +
+                   " (same Title, Artist and Release Year); --skip-existing leaves them out");
   }
   if (currencies_.size() > 1 && !refused) {
     std::string named;
@@ -152,19 +205,21 @@ int RecordBatch::Summary(bool written) {
       named += (i == 0 ? "" : i + 1 == currencies_.size() ? " and " : ", ") + currencies_[i];
     report_.Tell("Values are in " + named + ": the total mixes currencies");
   }
-  std::string line = data + ": " + Counted(tally_.read, noun.one, noun.many) + " read, " +
-                     Counted(refused ? 0 : tally_.added, "record", "records") + " added, " +
-                     Counted(refused ? 0 : tally_.reused, "slot", "slots") + " reused, " +
-                     Counted(tally_.fieldsCut, "field", "fields") + " cut, " +
-                     Counted(tally_.transliterated, "character", "characters") +
-                     " transliterated, " + Counted(refused ? 0 : tally_.bad, noun.one, noun.many) +
-                     " skipped";
+  std::string line =
+      data + ": " + Counted(tally_.read, noun.one, noun.many) + " read, " +
+      Counted(refused ? 0 : tally_.added, "record", "records") + " added, " +
+      Counted(refused ? 0 : tally_.reused, "slot", "slots") + " reused, " +
+      Counted(tally_.fieldsCut, "field", "fields") + " cut, " +
+      Counted(tally_.transliterated, "character", "characters") + " transliterated, " +
+      Counted(refused ? 0 : tally_.bad + tally_.overflow, noun.one, noun.many) + " skipped";
   if (options_.skipExisting && tally_.inFile + tally_.repeated > 0)
     line += ", " + Counted(tally_.inFile + tally_.repeated, noun.one, noun.many) +
             " already there left out";
-  if (refused)
+  if (refused && tally_.bad > 0)
     line += "; " + Counted(tally_.bad, "bad " + noun.one, "bad " + noun.many) +
             ": nothing written (--skip-bad imports the others)";
+  else if (refused)
+    line += "; nothing written (--skip-bad imports the " + noun.many + " that fit)";
   else if (options_.dryRun)
     line += " (dry run: nothing written)";
   else if (!written)
@@ -177,7 +232,8 @@ int RecordBatch::Summary(bool written) {
 // bad.
 int RecordBatch::Finish() {
   CloseDataFile();
-  if ((tally_.bad > 0 && !options_.skipBad) || options_.dryRun) return Summary(false);
+  if ((tally_.bad + tally_.overflow > 0 && !options_.skipBad) || options_.dryRun)
+    return Summary(false);
   const bool write = tally_.added > 0 || !existed_;
   if (write) held_->Replace(storage_->Image());
   return Summary(write);

@@ -26,6 +26,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "companion/batch_report.h"
@@ -45,6 +46,9 @@ struct BatchRecord {
   int fieldsCut = 0;
   int transliterated = 0;
   std::string currency;  // of its Value, as the summary names it; empty when it names none
+  // The slot our own export's Record column gives it, where the data file is empty; 0: wherever
+  // the entry form would put it.
+  std::int32_t place = 0;
 };
 
 struct BatchOptions {
@@ -80,6 +84,13 @@ class RecordBatch {
   void Add(const Origin& origin, const BatchRecord& made);
   // Something at `origin` that should have been a record and is not: "bad row: what".
   void Bad(const Origin& origin, const std::string& what);
+  // Whether the data file has been found full: a record offered since did not fit. The reader
+  // then stops making records, and tells how many more there were.
+  bool Full() const { return full_; }
+  // `count` more records that the source holds and the data file has no room for.
+  void DoNotFit(long long count);
+  // `count` more rows read than records offered (a track list's rows, gathered into albums).
+  void AlsoRead(long long count) { tally_.read += count; }
   // Closes the image, replaces the data file when all went well and anything is to be written,
   // and reports the summary. The exit status: 0 when the records are in (or would be, on a dry
   // run), 1 when nothing was written because of a bad record.
@@ -95,11 +106,14 @@ class RecordBatch {
     long long bad = 0;
     long long inFile = 0;    // records that match a record in the data file
     long long repeated = 0;  // records that match an earlier one of the batch
+    long long overflow = 0;  // records that did not fit: the data file was full
   };
 
   void LearnRecordsInFile(const std::string& bytes);
   bool AlreadyThere(const Origin& origin, const ItemRecord& record);
   void Store(const Origin& origin, const BatchRecord& made);
+  bool Place(const Origin& origin, const BatchRecord& made);
+  void Stored(const Origin& origin, const BatchRecord& made, std::int32_t slot);
   int Summary(bool written);
 
   const BatchOptions options_;
@@ -118,6 +132,11 @@ class RecordBatch {
   std::vector<Origin> origins_;  // of each record offered, by the number SameItems keeps
   std::vector<std::string> preview_;
   std::vector<std::string> currencies_;  // of the records stored, each once, in the order met
+  // Records go to the slots they name only in a data file that held none; the slots filled, each
+  // with the number (SameItems') of the record that filled it.
+  bool placing_ = false;
+  bool toldNotPlaced_ = false;
+  std::unordered_map<std::int32_t, std::int32_t> placedBy_;
 };
 
 }  // namespace songbin::companion

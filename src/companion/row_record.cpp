@@ -115,35 +115,58 @@ void RowConverter::CheckTitle(RowRecord& out) {
   }
 }
 
-// The first of the row's artist columns that is not blank: the album artist, the artist, or the
-// first and last names joined.
-std::string RowConverter::ArtistOf(const CsvRow& row) const {
-  const auto field = [&row](int column) {
-    return column >= 0 && static_cast<std::size_t>(column) < row.fields.size()
-               ? std::string_view(row.fields[static_cast<std::size_t>(column)])
-               : std::string_view();
-  };
+std::string_view FieldAt(const CsvRow& row, int column) {
+  return column >= 0 && static_cast<std::size_t>(column) < row.fields.size()
+             ? std::string_view(row.fields[static_cast<std::size_t>(column)])
+             : std::string_view();
+}
+
+std::string RowConverter::ArtistOf(const CsvRow& row, bool albumArtistFirst) const {
   const ArtistColumns& artist = columns_.artist;
-  for (int column : {artist.albumArtist, artist.artist})
-    if (!Trimmed(field(column)).empty()) return std::string(field(column));
-  const std::string_view first = Trimmed(field(artist.firstName));
-  const std::string_view last = Trimmed(field(artist.lastName));
+  for (int column : {albumArtistFirst ? artist.albumArtist : -1, artist.artist})
+    if (!Trimmed(FieldAt(row, column)).empty()) return std::string(FieldAt(row, column));
+  const std::string_view first = Trimmed(FieldAt(row, artist.firstName));
+  const std::string_view last = Trimmed(FieldAt(row, artist.lastName));
   return std::string(first) + (first.empty() || last.empty() ? "" : " ") + std::string(last);
+}
+
+// The slot the Record column names: a whole number from 1; blank for none (a record written
+// before it had one).
+void RowConverter::PlaceOf(RowRecord& out, const CsvRow& row) const {
+  const auto column = static_cast<std::size_t>(columns_.recordColumn);
+  if (columns_.recordColumn < 0 || column >= row.fields.size()) return;
+  const std::string_view number = Trimmed(row.fields[column]);
+  if (number.empty()) return;
+  std::int32_t slot = 0;
+  for (char ch : number) {
+    if (ch < '0' || ch > '9' || slot > RecordCapacity) {
+      slot = -1;
+      break;
+    }
+    slot = slot * 10 + (ch - '0');
+  }
+  if (slot > 0)
+    out.place = slot;
+  else
+    out.faults.push_back("Record is not the number of a slot (" + Quoted(number) + ")");
+}
+
+std::vector<std::string> RowConverter::RowFaults(const CsvRow& row) const {
+  if (row.unclosedQuote)
+    return {"a quote opened in this row is never closed: the rest of the file became one field"};
+  std::vector<std::string> faults;
+  if (row.textAfterQuote) faults.push_back("text after the closing quote of a field");
+  if (rules_.width > 0 && row.fields.size() > rules_.width) {
+    faults.push_back(std::to_string(row.fields.size()) + " fields, more than the header's " +
+                     std::to_string(rules_.width) + " (what is past them would be lost)");
+  }
+  return faults;
 }
 
 RowRecord RowConverter::Convert(const CsvRow& row) {
   RowRecord out;
   out.record.Clear();
-  if (row.unclosedQuote) {
-    out.faults.push_back(
-        "a quote opened in this row is never closed: the rest of the file became one field");
-    return out;
-  }
-  if (row.textAfterQuote) out.faults.push_back("text after the closing quote of a field");
-  if (rules_.width > 0 && row.fields.size() > rules_.width) {
-    out.faults.push_back(std::to_string(row.fields.size()) + " fields, more than the header's " +
-                         std::to_string(rules_.width) + " (what is past them would be lost)");
-  }
+  out.faults = RowFaults(row);
   if (!out.faults.empty()) return out;
   if (rules_.width > 0 && row.fields.size() < rules_.width)
     out.changes.push_back({"fewer fields than the header, filled with blanks",
@@ -166,6 +189,7 @@ RowRecord RowConverter::Convert(const CsvRow& row) {
   }
   // A field that could not be read says so; its Title is not also called empty.
   if (!faultyText) CheckTitle(out);
+  PlaceOf(out, row);
   return out;
 }
 

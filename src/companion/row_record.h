@@ -27,18 +27,27 @@ struct ConvertRules {
   bool asWritten = false;
 };
 
+// The row's field in `column`, or nothing where it has none (a column of -1, a short row).
+std::string_view FieldAt(const CsvRow& row, int column);
+
 class RowConverter {
  public:
   RowConverter(ColumnMap columns, ConvertRules rules);
   RowRecord Convert(const CsvRow& row);
   const ColumnMap& Columns() const { return columns_; }
+  // What makes the row unfit as it was read (a quote never closed, more fields than the header),
+  // whatever its fields hold.
+  std::vector<std::string> RowFaults(const CsvRow& row) const;
+  // The first of the row's artist columns that is not blank: the album artist (unless
+  // `albumArtistFirst` is false), the artist, or the first and last names joined.
+  std::string ArtistOf(const CsvRow& row, bool albumArtistFirst = true) const;
 
  private:
   bool Ruled(RowRecord& out, int field, const std::string& given,
              std::optional<std::string>& changed);
   void Store(RowRecord& out, int field, const std::string& text);
   void CheckTitle(RowRecord& out);
-  std::string ArtistOf(const CsvRow& row) const;
+  void PlaceOf(RowRecord& out, const CsvRow& row) const;
 
   ColumnMap columns_;
   ConvertRules rules_;

@@ -16,6 +16,8 @@ inline constexpr int kFieldCount = 6;
 inline constexpr int kRecordLength = kFieldLength * kFieldCount;  // 360
 inline constexpr std::int16_t RecordCapacity = 32000;
 inline constexpr std::uint8_t EmptyMark = 254;
+// The Title a removed record is written with (its other fields blank): the mark, then " Empty".
+inline constexpr char kRemovedTitle[] = "\xFE Empty";
 // The data file of the start directory, current when no other is chosen.
 inline constexpr char kDefaultDataFile[] = "MUSIC1.DAT";
 

@@ -88,7 +88,7 @@ bool RemoveShownRecord() {
   Color(kYellow);
   Locate(19, 1);
   PrintLine("Saving Changes . . .");
-  RecordTexts[kTitle] = std::string(1, static_cast<char>(EmptyMark)) + " Empty";
+  RecordTexts[kTitle] = kRemovedTitle;
   for (int field = kArtist; field < kFieldCount; ++field) RecordTexts[field].clear();
   for (int field = 0; field < kFieldCount; ++field)
     RecordBuffer.SetField(field, RecordTexts[field]);

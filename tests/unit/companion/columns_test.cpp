@@ -63,7 +63,7 @@ TEST(Columns, NamesOfOtherToolsFillTheSixFieldsWithoutRegardToCaseBlanksOrDashes
       {"Label", std::nullopt},
       {"Purchase Date", std::nullopt},
       {"Date Added", std::nullopt},
-      {"Track Number", std::nullopt},
+      {"Track Number", kNoField},
       {"Date Added", std::nullopt},
       {"release_id", std::nullopt},
       {"", std::nullopt},
@@ -91,7 +91,7 @@ TEST(Columns, ACatalogueExportMapsAndTheFirstChoiceOfNamesWins) {
   EXPECT_EQ(library.artist.albumArtist, 3);
   EXPECT_EQ(library.artist.artist, 1);
   EXPECT_EQ(library.columnOf[kArtist], 3);
-  EXPECT_EQ(library.Fills(1), "Artist where the album artist is blank");
+  EXPECT_EQ(library.Use(1), "fills Artist where the album artist is blank");
   EXPECT_FALSE(library.yearFromDates);
   EXPECT_TRUE(MapHeader({"Record", "Title"}).hasRecordColumn);
 }
@@ -109,7 +109,6 @@ TEST(Columns, OfTwoNamesForAFieldTheFirstChoiceFillsItAndTheOtherIsIgnored) {
       {{"Title", "Purchase Price", "Current Value"}, kValue, "Current Value"},
       {{"Title", "Price Paid", "Value"}, kValue, "Value"},
       {{"Title", "Amount", "Price"}, kValue, "Price"},
-      {{"Album Title", "Title"}, kTitle, "Title"},
   };
   for (const auto& c : cases) {
     const ColumnMap map = MapHeader(c.header);
@@ -127,6 +126,40 @@ TEST(Columns, OfTwoNamesForAFieldTheFirstChoiceFillsItAndTheOtherIsIgnored) {
   EXPECT_TRUE(rated.yearFromDates);
   EXPECT_EQ(rated.ignored, (std::vector<std::string>{"RYM Album", "First Name localized",
                                                      "Last Name localized", "Purchase Date"}));
+}
+
+// A Title or Name beside an Album, or a column of track numbers beside it, makes a track list whose
+// Title is the album's; an Album alone, or a Title alone, is a list of albums.
+TEST(Columns, TrackLevelColumnsBesideAnAlbumMakeATrackList) {
+  const struct {
+    std::vector<std::string> header;
+    bool trackList;
+    std::string title;
+  } cases[] = {
+      {{"Name", "Artist", "Album Artist", "Album", "Genre", "Kind", "Year"}, true, "Album"},
+      {{"Title", "Album", "Artist"}, true, "Album"},
+      {{"Track Title", "Track Number", "Album", "Artist"}, true, "Album"},
+      {{"Album Title", "Disc Number", "Artist"}, true, "Album Title"},
+      {{"Album", "Artist", "Year"}, false, "Album"},
+      {{"Title", "Artist", "Track Number"}, false, "Title"},
+      {{"Release", "Artist", "Date"}, false, "Release"},
+  };
+  for (const auto& c : cases) {
+    const ColumnMap map = MapHeader(c.header);
+    EXPECT_EQ(map.trackList, c.trackList) << c.title;
+    ASSERT_TRUE(map.HasField(kTitle)) << c.title;
+    EXPECT_EQ(map.names[static_cast<std::size_t>(map.columnOf[kTitle])], c.title);
+  }
+  const ColumnMap player = MapHeader({"Name", "Album", "Track Number", "Label"});
+  EXPECT_EQ(player.ignored, (std::vector<std::string>{"Label"}));
+  EXPECT_EQ(player.Use(0), "a track's own (the rows make albums)");
+  // A list names no track list: its Album is its Title.
+  std::string error;
+  EXPECT_FALSE(ParseColumnList("Title,Album", error));
+  const auto listed = ParseColumnList("Album,Track Number,Artist", error);
+  ASSERT_TRUE(listed) << error;
+  EXPECT_FALSE(listed->trackList);
+  EXPECT_EQ(listed->columnOf[kArtist], 2);
 }
 
 // A header of a million columns maps in one pass.

@@ -44,7 +44,12 @@ TEST(DecodeText, AnEncodingGivenIsReadThroughIconvAndAWrongByteToldWithItsLine) 
             std::string::npos);
   const DecodedText odd = DecodeText(std::string("\xFF\xFEO\0\n\0\0\xDC", 8));
   EXPECT_EQ(odd.errorLine, 2);
-  EXPECT_NE(odd.error.find("is not UTF-16LE text"), std::string::npos) << odd.error;
+  EXPECT_EQ(odd.error, "a lone surrogate 0xDC00 is not UTF-16LE text");
+  // A high surrogate without its low one, either end first: the code unit as one number.
+  EXPECT_EQ(DecodeText(std::string("\xFF\xFEO\0\0\xD8O\0", 8)).error,
+            "a lone surrogate 0xD800 is not UTF-16LE text");
+  EXPECT_EQ(DecodeText(std::string("\xFE\xFF\0O\xD8\x01", 6)).error,
+            "a lone surrogate 0xD801 is not UTF-16BE text");
 }
 
 }  // namespace

@@ -100,10 +100,25 @@ TEST(FixtureImport, EachKindOfExportImportsIntoTheRecordsAUserExpects) {
        {{"Kind of Blue", "Miles Davis", "1959", "Jazz", "MPEG audio file", ""},
         {"Homogenic", "Bj\x94rk", "1997", "Electronic", "AAC audio file", ""},
         {"Takk...", "Sigur R\xA2s", "2005", "Post-rock", "AAC audio file", ""}},
-       {"columns ignored: Name, Date Added, Comments",
-        ":3: \"Kind of Blue\" by \"Miles Davis\" repeats line 2",
+       {"columns ignored: Date Added, Comments",
+        "mediaplayer_utf16.txt: 4 track rows made 3 albums",
         ": 4 rows read, 3 records added, 0 slots reused, 0 fields cut, 0 characters "
-        "transliterated, 0 rows skipped, 1 row already there left out"}},
+        "transliterated, 0 rows skipped\n"}},
+      // A player's track list: one record an album, its artist the album artist some tracks
+      // name, the one its tracks share, or Various Artists; the year and style the most common;
+      // the formats each named.
+      {"player_tracks.csv",
+       false,
+       0,
+       {{"Kind of Blue", "Miles Davis", "1959", "Jazz", "MPEG audio file", ""},
+        {"OK Computer", "Radiohead", "1997", "Alternative",
+         "AAC audio file + Apple Lossless audio file", ""},
+        {"Pulp Fiction (Music from the Motion Picture)", "Various Artists", "1994", "Soundtrack",
+         "AAC audio file", ""},
+        {"Homogenic", "Bj\x94rk", "1997", "Electronic", "AAC audio file", ""}},
+       {"player_tracks.csv: 17 track rows made 4 albums",
+        "player_tracks.csv: 1 track row names no album and makes none",
+        ": 17 rows read, 4 records added"}},
       // A rating site's export: the artist in two columns, and every script in Latin letters
       // (two Cyrillic albums of the same artist are two items).
       {"rating_site_export.csv",

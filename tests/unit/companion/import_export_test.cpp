@@ -163,14 +163,26 @@ TEST_F(CsvCommand, ABadRowChangesNothingAndNamesItsLine) {
 TEST_F(CsvCommand, ADataFileThatWouldPassTheCapacityIsRefused) {
   const std::string before = RecordsBytes(31999, {5});
   Write("MUSIC1.DAT", before);
-  EXPECT_EQ(Import("Title\nA\nB\nC\n"), 1);
-  EXPECT_NE(Err().find(Line(4) + "bad row: the data file is full (32000 records)"),
+  // The rows past the capacity are one line, however many, and are not made into records.
+  std::string rows = "Title\nA\nB\n";
+  for (int n = 0; n < 5000; ++n) rows += "\"More\nrow " + std::to_string(n) + "\"\n";
+  EXPECT_EQ(Import(rows), 1);
+  EXPECT_NE(Err().find("songbin-csv: 5,000 rows do not fit: a data file holds 32,000 records; "
+                       "nothing written\nsongbin-csv: " +
+                       Path("MUSIC1.DAT") +
+                       ": 5002 rows read, 0 records added, 0 slots reused, 0 fields cut, 0 "
+                       "characters transliterated, 0 rows skipped; nothing written (--skip-bad "
+                       "imports the rows that fit)\n"),
             std::string::npos)
       << Err();
+  EXPECT_EQ(Err().find("bad row"), std::string::npos) << Err();
   EXPECT_EQ(Read("MUSIC1.DAT"), before);
   ImportOptions skip;
   skip.skipBad = true;
   EXPECT_EQ(Import("Title\nA\nB\nC\n", skip), 0);
+  EXPECT_NE(Err().find("1 row does not fit: a data file holds 32,000 records; left out"),
+            std::string::npos)
+      << Err();
   EXPECT_EQ(Read("MUSIC1.DAT").size(), 32000u * 360);
   // A file already past the capacity is refused whole.
   Write("MUSIC1.DAT", RecordsBytes(32001));
@@ -215,7 +227,7 @@ TEST_F(CsvCommand, ARoundTripOfEveryCodePage437CharacterIsExact) {
   fs::remove(Path("MUSIC1.DAT"));
   ASSERT_EQ(Import(csv), 0) << Err();
   EXPECT_EQ(Read("MUSIC1.DAT"), original);
-  EXPECT_NE(Err().find("songbin-csv: columns ignored: Record"), std::string::npos) << Err();
+  EXPECT_EQ(Err().find("columns ignored"), std::string::npos) << Err();
   EXPECT_NE(Err().find("0 fields cut, 0 characters transliterated"), std::string::npos) << Err();
 }
 
@@ -323,13 +335,44 @@ TEST_F(CsvCommand, ExportThenImportGivesBackTheSameRecordsForAnyBytes) {
       else if (record[0] == '\xFE')
         record[0] = 'x';
       original += record;
-      if (!removed) expected += record;
+      expected += removed ? testing::EmptyRecordBytes() : record;
     }
+    // The export holds no removed record: those at the end of the file are not restored.
+    while (!expected.empty() && expected[expected.size() - 360] == '\xFE')
+      expected.resize(expected.size() - 360);
     Write("MUSIC1.DAT", original);
     const std::string csv = Export();
     fs::remove(Path("MUSIC1.DAT"));
     ASSERT_EQ(Import(csv), 0) << Err();
     ASSERT_EQ(Read("MUSIC1.DAT"), expected) << "round " << round << "\n" << csv;
+    ASSERT_EQ(Err().find("columns ignored"), std::string::npos) << Err();
+  }
+}
+
+// Our own export's Record column puts each record back in its slot, in a data file that holds
+// none; in one that does, the rows are added as any others. A slot named twice is a bad row.
+TEST_F(CsvCommand, TheRecordColumnPutsEachRecordInItsSlot) {
+  const std::string csv = "Record,Title,Artist\n2,Two,B\n5,Five,E\n,Typed,T\n";
+  ASSERT_EQ(Import(csv), 0) << Err();
+  const std::string removed = testing::EmptyRecordBytes();
+  EXPECT_EQ(Read("MUSIC1.DAT"), RecordBytes("Typed", "T") + RecordBytes("Two", "B") + removed +
+                                    removed + RecordBytes("Five", "E"));
+  ASSERT_EQ(Import(csv), 0) << Err();
+  EXPECT_NE(Err().find("holds records: the rows are added to them"), std::string::npos) << Err();
+  EXPECT_EQ(Read("MUSIC1.DAT"), RecordBytes("Typed", "T") + RecordBytes("Two", "B") +
+                                    RecordBytes("Two", "B") + RecordBytes("Five", "E") +
+                                    RecordBytes("Five", "E") + RecordBytes("Typed", "T"));
+  fs::remove(Path("MUSIC1.DAT"));
+  const struct {
+    std::string csv, told;
+  } bad[] = {
+      {"Record,Title\n3,A\n3,B\n", Line(3) + "bad row: Record 3 is taken by line 2"},
+      {"Record,Title\nx,A\n", Line(2) + "bad row: Record is not the number of a slot (\"x\")"},
+      {"Record,Title\n32001,A\n", Line(2) + "bad row: Record 32001 is past the last slot"},
+  };
+  for (const auto& c : bad) {
+    EXPECT_EQ(Import(c.csv), 1) << c.csv;
+    EXPECT_NE(Err().find(c.told), std::string::npos) << Err();
   }
 }
 
@@ -401,6 +444,11 @@ TEST_F(CsvCommand, RowsAlreadyInTheFileAreNamedAndLeftOutOnRequest) {
   ASSERT_EQ(Import(csv, skip), 0) << Err();
   EXPECT_EQ(Read("MUSIC1.DAT"),
             RecordBytes("Kind of Blue", "Miles Davis", "1959") + RecordBytes("New", "A", "1"));
+  // --quiet leaves the notes out: only the summary.
+  ImportOptions quiet;
+  quiet.verbosity = Verbosity::kQuiet;
+  ASSERT_EQ(Import(csv, quiet), 0) << Err();
+  EXPECT_EQ(Err().find("songbin-csv: " + Path("MUSIC1.DAT") + ": 3 rows read"), 0u) << Err();
 }
 
 TEST_F(CsvCommand, AHeaderThatNamesNoTitleSaysWhatItSaw) {
