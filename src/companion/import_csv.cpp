@@ -296,6 +296,8 @@ int Import::Run() {
   while (reader.Next(row)) {
     if (!converter_) {
       if (!Header(row)) return 1;
+      if (converter_->Columns().recordColumn >= 0)
+        converter_->PlaceRecords(RecordNumbersRise(reader, converter_->Columns().recordColumn));
       continue;
     }
     if (converter_->Columns().trackList) {

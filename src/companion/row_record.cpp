@@ -130,11 +130,28 @@ std::string RowConverter::ArtistOf(const CsvRow& row, bool albumArtistFirst) con
   return std::string(first) + (first.empty() || last.empty() ? "" : " ") + std::string(last);
 }
 
+bool RecordNumbersRise(CsvRowReader reader, int column) {
+  CsvRow row;
+  long long last = 0;
+  while (reader.Next(row)) {
+    const std::string_view number = Trimmed(FieldAt(row, column));
+    if (number.empty()) continue;
+    long long n = 0;
+    for (char ch : number) {
+      if (ch < '0' || ch > '9' || n > RecordCapacity) return false;
+      n = n * 10 + (ch - '0');
+    }
+    if (n <= last) return false;
+    last = n;
+  }
+  return true;
+}
+
 // The slot the Record column names: a whole number from 1; blank for none (a record written
 // before it had one).
 void RowConverter::PlaceOf(RowRecord& out, const CsvRow& row) const {
   const auto column = static_cast<std::size_t>(columns_.recordColumn);
-  if (columns_.recordColumn < 0 || column >= row.fields.size()) return;
+  if (!rules_.placed || columns_.recordColumn < 0 || column >= row.fields.size()) return;
   const std::string_view number = Trimmed(row.fields[column]);
   if (number.empty()) return;
   std::int32_t slot = 0;

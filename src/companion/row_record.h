@@ -25,16 +25,25 @@ struct ConvertRules {
   // Rows of an export of a data file (it has a Record column) are taken as written: a blank
   // Title, a long Value or a date in Release Year are what the record held.
   bool asWritten = false;
+  // The Record column names each record's slot (its numbers rise, as an export writes them).
+  bool placed = false;
 };
 
 // The row's field in `column`, or nothing where it has none (a column of -1, a short row).
 std::string_view FieldAt(const CsvRow& row, int column);
+
+// Whether the numbers in `column` of the rows `reader` has still to give rise from one to the next,
+// blanks (records not yet numbered) passed over: the rows are an export in the order of the data
+// file's slots, not rows sorted another way (as a web page of the collection saves them).
+bool RecordNumbersRise(CsvRowReader reader, int column);
 
 class RowConverter {
  public:
   RowConverter(ColumnMap columns, ConvertRules rules);
   RowRecord Convert(const CsvRow& row);
   const ColumnMap& Columns() const { return columns_; }
+  // Whether the Record column names each record's slot (RecordNumbersRise).
+  void PlaceRecords(bool placed) { rules_.placed = placed; }
   // What makes the row unfit as it was read (a quote never closed, more fields than the header),
   // whatever its fields hold.
   std::vector<std::string> RowFaults(const CsvRow& row) const;

@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       rules.width = row.fields.size();
       rules.decimalComma = delimiter == ';';
       rules.asWritten = map.hasRecordColumn;
+      const int recordColumn = map.recordColumn;
       converter.emplace(std::move(map), rules);
+      if (recordColumn >= 0) converter->PlaceRecords(RecordNumbersRise(reader, recordColumn));
       continue;
     }
     const RowRecord made = converter->Convert(row);

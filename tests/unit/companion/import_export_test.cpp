@@ -350,7 +350,8 @@ TEST_F(CsvCommand, ExportThenImportGivesBackTheSameRecordsForAnyBytes) {
 }
 
 // Our own export's Record column puts each record back in its slot, in a data file that holds
-// none; in one that does, the rows are added as any others. A slot named twice is a bad row.
+// none; in one that does, the rows are added as any others, and so are rows whose numbers do not
+// rise (sorted another way, as the web page saves the rows it shows). A slot taken is a bad row.
 TEST_F(CsvCommand, TheRecordColumnPutsEachRecordInItsSlot) {
   const std::string csv = "Record,Title,Artist\n2,Two,B\n5,Five,E\n,Typed,T\n";
   ASSERT_EQ(Import(csv), 0) << Err();
@@ -363,11 +364,16 @@ TEST_F(CsvCommand, TheRecordColumnPutsEachRecordInItsSlot) {
                                     RecordBytes("Two", "B") + RecordBytes("Five", "E") +
                                     RecordBytes("Five", "E") + RecordBytes("Typed", "T"));
   fs::remove(Path("MUSIC1.DAT"));
+  for (const std::string sorted : {"Record,Title\n5,Five\n2,Two\n", "Record,Title\n2,Two\nx,X\n",
+                                   "Record,Title\n2,Two\n2,Two\n"}) {
+    ASSERT_EQ(Import(sorted), 0) << sorted << Err();
+    EXPECT_EQ(Read("MUSIC1.DAT").size(), 2u * 360) << sorted;
+    fs::remove(Path("MUSIC1.DAT"));
+  }
   const struct {
     std::string csv, told;
   } bad[] = {
-      {"Record,Title\n3,A\n3,B\n", Line(3) + "bad row: Record 3 is taken by line 2"},
-      {"Record,Title\nx,A\n", Line(2) + "bad row: Record is not the number of a slot (\"x\")"},
+      {"Record,Title\n,A\n1,B\n", Line(3) + "bad row: Record 1 is taken by line 2"},
       {"Record,Title\n32001,A\n", Line(2) + "bad row: Record 32001 is past the last slot"},
   };
   for (const auto& c : bad) {
