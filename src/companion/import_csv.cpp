@@ -222,11 +222,12 @@ void Import::AddTrack(const CsvRow& row) {
 // converted as a row of its own and handed to the batch as from the line of its first track.
 void Import::AddAlbums() {
   const std::vector<Album> albums = GatherAlbums(tracks_);
-  report_.Tell(options_.csvPath + ": " +
-               Counted(static_cast<long long>(tracks_.size()), "track row", "track rows") +
-               " made " + Counted(static_cast<long long>(albums.size()), "album", "albums"));
   const auto loose = std::count_if(tracks_.begin(), tracks_.end(),
                                    [](const Track& track) { return track.album.empty(); });
+  // The rows counted are those that made the albums; a row without an album is told apart.
+  const auto gathered = static_cast<long long>(tracks_.size()) - loose;
+  report_.Tell(options_.csvPath + ": " + Counted(gathered, "track row", "track rows") + " made " +
+               Counted(static_cast<long long>(albums.size()), "album", "albums"));
   if (loose > 0)
     report_.Tell(options_.csvPath + ": " +
                  Counted(loose, "track row names no album and makes none",

@@ -116,7 +116,7 @@ TEST(FixtureImport, EachKindOfExportImportsIntoTheRecordsAUserExpects) {
         {"Pulp Fiction (Music from the Motion Picture)", "Various Artists", "1994", "Soundtrack",
          "AAC audio file", ""},
         {"Homogenic", "Bj\x94rk", "1997", "Electronic", "AAC audio file", ""}},
-       {"player_tracks.csv: 17 track rows made 4 albums",
+       {"player_tracks.csv: 16 track rows made 4 albums",
         "player_tracks.csv: 1 track row names no album and makes none",
         ": 17 rows read, 4 records added"}},
       // A rating site's export: the artist in two columns, and every script in Latin letters
