@@ -256,23 +256,49 @@ void ReadRecord(std::int32_t n) {
   atEndOfData = got < static_cast<std::size_t>(kRecordLength);
 }
 
-// A record written past the end of the data completes what lies before it with blanks, in the
-// same write: a partial last record becomes a whole one, kept as it was with blanks after it.
-void WriteRecord(std::int32_t n) {
+namespace {
+
+// `record` as record n. A record written past the end of the data completes what lies before it
+// with blanks, in the same write: a partial last record becomes a whole one, kept as it was with
+// blanks after it.
+void WriteRecordBytes(std::int32_t n, const ItemRecord& record) {
   RecordFile& file = File("writing");
   const std::int64_t offset = RecordOffset(n, "writing");
   try {
     if (offset <= knownLength) {
-      file.WriteAt(offset, RecordBuffer.bytes);
+      file.WriteAt(offset, record.bytes);
     } else {
       std::vector<std::uint8_t> bytes(static_cast<std::size_t>(offset - knownLength), ' ');
-      bytes.insert(bytes.end(), RecordBuffer.bytes.begin(), RecordBuffer.bytes.end());
+      bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
       file.WriteAt(knownLength, bytes);
     }
   } catch (const SystemError& failure) {
     Rethrow(failure, "writing", n);
   }
   knownLength = std::max(knownLength, offset + kRecordLength);
+}
+
+// RecordBuffer into free slot n: the record goes in under the empty mark, and its first byte
+// after it, on its own. A write the program is killed in the middle of (kill -9, which the kernel
+// lets cut a write short between two pages) or that fails part-way leaves the slot empty,
+// however much of it was written, and never a record that is part typed; a write of one byte is
+// never cut. A file it lengthened is then one empty record longer, the next store's slot.
+void WriteIntoFreeSlot(std::int32_t n) {
+  ItemRecord marked = RecordBuffer;
+  marked.bytes[0] = EmptyMark;
+  WriteRecordBytes(n, marked);
+  if (RecordBuffer.bytes[0] == EmptyMark) return;
+  try {
+    File("writing").WriteAt(RecordOffset(n, "writing"), std::span(RecordBuffer.bytes).first(1));
+  } catch (const SystemError& failure) {
+    Rethrow(failure, "writing", n);
+  }
+}
+
+}  // namespace
+
+void WriteRecord(std::int32_t n) {
+  WriteRecordBytes(n, RecordBuffer);
 }
 
 bool AtEndOfData() {
@@ -337,7 +363,7 @@ std::int32_t StoreInFreeSlot(std::int32_t scanStart) {
   const bool anew = lock.reopened || scanStart > RecordCountOf(knownLength);
   const std::int32_t slot = FindFreeSlot(anew ? 0 : scanStart);
   RecordBuffer = typed;
-  if (slot <= RecordCapacity) WriteRecord(slot);
+  if (slot <= RecordCapacity) WriteIntoFreeSlot(slot);
   lock.Stored();
   return slot;
 }

@@ -395,8 +395,10 @@ class AddRecordsFailure : public AddRecordsFlow {
   }
 };
 
+// Each store writes twice (the record under the empty mark, then its first byte): the third write
+// is the second record's.
 TEST_F(AddRecordsFailure, AFailedWriteEndsTheProgramWithEarlierRecordsKept) {
-  script().faults.Fail(IoCall::kWrite, codes::kDiskFull, 2);
+  script().faults.Fail(IoCall::kWrite, codes::kDiskFull, 3);
   AddFromTheMenu({kAbbey, kBlue});
   EXPECT_NE(RunProgram(), 0);
   EXPECT_NE(fatalReport().find("Disk full"), std::string::npos) << fatalReport();

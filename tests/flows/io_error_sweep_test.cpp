@@ -171,7 +171,8 @@ class IoErrorSweep : public FlowTest {
   }
 
   // Whole records only; each record of the file before is as it was, or, where it was empty or
-  // past the end, one the operation stores.
+  // past the end, one the operation stores, or empty still (a store that failed after the record
+  // went in under the empty mark).
   void ExpectWholeRecordsKept(const SweepOperation& op) {
     const std::string after = ReadFile("MUSIC1.DAT");
     ASSERT_EQ(after.size() % 360, 0u) << "a partial record";
@@ -181,7 +182,8 @@ class IoErrorSweep : public FlowTest {
       const std::string was = at < op.before.size() ? op.before.substr(at, 360) : "";
       const bool free =
           op.inPlace || was.empty() || static_cast<unsigned char>(was[0]) == EmptyMark;
-      EXPECT_TRUE(now == was || (free && op.stored.count(now) == 1))
+      const bool empty = static_cast<unsigned char>(now[0]) == EmptyMark;
+      EXPECT_TRUE(now == was || (free && (op.stored.count(now) == 1 || empty)))
           << "record " << at / 360 + 1 << " is " << now.substr(0, 20);
     }
   }
