@@ -76,7 +76,7 @@ class IoErrorSweep : public FlowTest {
     std::set<std::string> shown;
     binding.watch = [&](const TextScreen& s) {
       if (s.ShownPage() == 1)
-        for (int row : {11, 12}) shown.insert(s.RowText(1, row));
+        for (int row : {10, 11, 12, 13}) shown.insert(s.RowText(1, row));
     };
     if (nth > 0) binding.faults.Fail(kSweptCalls, code, nth);
     std::optional<SystemError> escaped;
@@ -161,8 +161,7 @@ class IoErrorSweep : public FlowTest {
     }
     if (!written) return;
     bool named = escaped && escaped->keptPath() == kKept;
-    for (const std::string& row : shown)
-      named |= row.find(std::string("Kept in ") + kKept) != std::string::npos;
+    for (const std::string& row : shown) named |= row.find(kKept) != std::string::npos;
     EXPECT_TRUE(named) << "the kept work's file was not named";
     const std::string kept = ImportedRecords(kKept);
     ASSERT_EQ(kept.size(), 360u);
@@ -195,19 +194,66 @@ void TypeRecord(ScriptedBinding& s, const std::string& title) {
     s.Type(field).Enter();
 }
 
-// Adding has no recovery: every failure ends the program with the fatal report.
-TEST_F(IoErrorSweep, AddingThreeRecords) {
+// ADD of up to three records into a file with a removed one; `keys` types them. Adding has no
+// recovery: every failure ends the program with the fatal report.
+SweepOperation Adding(std::function<void(ScriptedBinding&)> keys) {
   SweepOperation add;
   add.before = RecordsBytes(5, {3});
-  add.keys = [](ScriptedBinding& s) {
-    for (const char* title : {"New 1", "New 2", "New 3"}) TypeRecord(s, title);
-    s.Enter().Type("y");
-  };
+  add.keys = std::move(keys);
   add.run = AddRecords;
   add.typed = true;
   for (const char* title : {"New 1", "New 2", "New 3"})
     add.stored.insert(RecordBytes(title, "Artist", "1970", "Jazz", "LP", "9.99"));
-  Sweep(add, {{codes::kDeviceIoError, kAnyCall, nullptr}, {codes::kDiskFull, kAnyCall, nullptr}});
+  return add;
+}
+
+const std::vector<Outcome> kAddOutcomes = {{codes::kDeviceIoError, kAnyCall, nullptr},
+                                           {codes::kDiskFull, kAnyCall, nullptr}};
+
+void TypeThreeRecords(ScriptedBinding& s) {
+  for (const char* title : {"New 1", "New 2", "New 3"}) TypeRecord(s, title);
+  s.Enter().Type("y");
+}
+
+TEST_F(IoErrorSweep, AddingThreeRecords) {
+  Sweep(Adding(TypeThreeRecords), kAddOutcomes);
+}
+
+// On a file system without working locks: the warning (Enter), then the records, stored alone.
+TEST_F(IoErrorSweep, AddingThreeRecordsWithoutWorkingLocks) {
+  Sweep(Adding([](ScriptedBinding& s) {
+          s.locksUnsupported = true;
+          s.Enter();
+          TypeThreeRecords(s);
+        }),
+        kAddOutcomes);
+}
+
+// Another window's store holds the store lock for the first 100 ms each store asks for it: every
+// call of each wait (the lock asked again and again) fails in turn too.
+TEST_F(IoErrorSweep, AddingThreeRecordsEachWaitingForAnotherWindowsStore) {
+  Sweep(Adding([](ScriptedBinding& s) {
+          s.lockHeldElsewhere = [&s, from = std::int64_t{-1}](LockByte byte, LockMode) mutable {
+            if (byte != LockByte::kStore) return false;
+            if (from < 0) from = s.MonotonicMs();
+            if (s.MonotonicMs() - from < 100) return true;
+            from = -1;
+            return false;
+          };
+          TypeThreeRecords(s);
+        }),
+        kAddOutcomes);
+}
+
+// A wait for the store lock given up (Esc) and not tried again ("Try again?" No): the record is
+// written beside the data file and the message names it.
+TEST_F(IoErrorSweep, AddingARecordWhoseWaitIsGivenUp) {
+  Sweep(Adding([](ScriptedBinding& s) {
+          s.lockHeldElsewhere = [](LockByte byte, LockMode) { return byte == LockByte::kStore; };
+          TypeRecord(s, "New 1");
+          s.Advance(2000).Esc().Type("n").Enter();
+        }),
+        kAddOutcomes);
 }
 
 // The report's recovery: printer codes give "Printer error, Please Check", 62 and 64 their own

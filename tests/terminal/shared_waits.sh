@@ -19,9 +19,9 @@ count_of() { count_in "$HOME_DIR/MUSIC1.DAT" "$1"; }
 : >"$HOME_DIR/MUSIC1.DAT"
 WAITING="Waiting for MUSIC1.DAT: another program is using it"
 
-# Window "slow": every write it makes takes 12 s, its store's among them, which holds the store
-# lock all the while. Window "0" (lib.sh's) stores meanwhile.
-SONGBIN_WRAP="strace -f -o /dev/null -e inject=pwrite64:delay_enter=12000000" start_songbin
+# Window "slow": the first write it makes, its store's, takes 12 s, which holds the store lock
+# all the while. Window "0" (lib.sh's) stores meanwhile.
+SONGBIN_WRAP="strace -f -o /dev/null -e inject=pwrite64:delay_enter=12000000:when=1" start_songbin
 tm rename-session -t 0 slow
 window plain "$HOME_DIR"
 to_menu slow
