@@ -296,14 +296,34 @@ try {
         inside(el, el.closest('.chart')) ? '' : el.textContent).filter(Boolean),
       overrun: Array.from(document.querySelectorAll('.chart'), (card) =>
         card.scrollWidth > card.clientWidth + 1 ? card.id : '').filter(Boolean),
-      decadesCut: Array.from(document.querySelectorAll('#decades tbody th'), (th) =>
-        th.scrollWidth > th.clientWidth ? th.textContent : '').filter(Boolean),
+      // Each label of a chart: its text, whether it stays in its cell, and whether it fits its
+      // own box or that box cuts it with an ellipsis (with the script a label is a button).
+      labels: Array.from(document.querySelectorAll('.chart tbody th'), (th) => {
+        const el = th.querySelector('button') || th;
+        const style = getComputedStyle(el);
+        return { text: el.textContent, inCell: el === th || inside(el, th),
+          cut: el.scrollWidth > el.clientWidth, ellipsis: style.overflowX !== 'visible' && style.textOverflow === 'ellipsis' };
+      }),
+      chartColumns: new Set(Array.from(document.querySelectorAll('.chart'), (c) => Math.round(c.getBoundingClientRect().left))).size,
+      decades: Array.from(document.querySelectorAll('#decades tbody th'), (th) => th.textContent),
+      // (With the script a label is a button that cuts its own text.)
+      decadesCut: Array.from(document.querySelectorAll('#decades tbody th'), (th) => th.querySelector('button') || th)
+        .map((el) => (el.scrollWidth > el.clientWidth ? el.textContent : '')).filter(Boolean),
       labelSizes: Array.from(document.querySelectorAll('.chart tbody th'), (th) => getComputedStyle(th).fontSize),
       bodySize: getComputedStyle(document.body).fontSize,
       sideways: document.scrollingElement.scrollWidth - window.innerWidth,
+      // The table's box clips it rather than scroll: a table wider than its box loses columns.
+      tableOver: document.getElementById('records').getBoundingClientRect().width -
+        document.querySelector('.table-wrap').clientWidth,
       mainWidth: document.querySelector('main').getBoundingClientRect().width,
     };
   });
+  // The decades of the edges' years in time order, then the records without one.
+  const edgeDecades = [...new Set(edges.map((r) => r['Release Year']).filter(Boolean).map(Number).sort((a, b) => a - b)
+    .map((y) => `${Math.floor(y / 10) * 10}s`)), ...(edges.some((r) => !r['Release Year']) ? ['(no year)'] : [])];
+  // Every label the edges' charts may show, each whole.
+  const edgeLabels = new Set([...edgeDecades, 'other', '(none)',
+    ...edges.flatMap((r) => [r.Style.trim(), r.Format.trim()]).filter(Boolean)]);
   for (const [what, view] of [['phone', phone], ['1280 px', desktop], ['1920 px', { width: 1920, height: 1080 }]]) {
     await section(`edges: ${what}`, async () => {
       const page = await open('edges.html');
@@ -312,12 +332,18 @@ try {
       check(seen.figures.length === 0, `edges, ${what}: figures on one line (broken: ${seen.figures})`);
       check(seen.outside.length === 0 && seen.overrun.length === 0,
         `edges, ${what}: chart texts inside their cards (outside: ${seen.outside}; overrun: ${seen.overrun})`);
-      check(seen.decadesCut.length === 0, `edges, ${what}: 14 decades with their labels whole (cut: ${seen.decadesCut})`);
-      check(seen.sideways <= 0, `edges, ${what}: no sideways scroll (${seen.sideways} px)`);
+      const badLabels = seen.labels.filter((l) => !edgeLabels.has(l.text) || !l.inCell || (l.cut && !l.ellipsis));
+      check(seen.labels.length > 0 && badLabels.length === 0,
+        `edges, ${what}: chart labels whole, each in its cell or cut to its width (not so: ${badLabels.map((l) => l.text)})`);
+      check(seen.decades.join() === edgeDecades.join() && seen.decadesCut.length === 0,
+        `edges, ${what}: ${edgeDecades.length} decades with their labels whole (${seen.decades}; cut: ${seen.decadesCut})`);
+      check(seen.sideways <= 0 && seen.tableOver <= 1,
+        `edges, ${what}: no sideways scroll (${seen.sideways} px), the table inside its box (${seen.tableOver} px over)`);
       check(new Set(seen.labelSizes).size === 1 && parseFloat(seen.labelSizes[0]) >= 13,
         `edges, ${what}: chart labels at one readable size (${[...new Set(seen.labelSizes)]}, the page's ${seen.bodySize})`);
       await toTable(page);
       if (view === phone) {
+        check(seen.chartColumns === 1, `edges, phone: the charts one above another (${seen.chartColumns} columns)`);
         check(await page.$eval('#records tbody:last-of-type tr:not(.spacer)', (tr) => getComputedStyle(tr).display) === 'block',
           'edges, phone: each record a block');
       }
@@ -649,7 +675,10 @@ try {
     const firstTable = pages.findIndex((p) => /Record\s+Title\s+Artist/.test(p));
     check(pages.length > 3 && headed.length === pages.length - firstTable,
       `printed: the header row on each of the ${pages.length - firstTable} pages of the table (${headed.length})`);
-    check(!/Artist\s+Release Year/.test(text), 'printed: no column blank in every record');
+    // (A header that wraps leaves "Release" on the line above, "Year" on the header's line.)
+    const headerLines = text.split('\n').filter((l) => /^\s*Record\s+Title\s+Artist/.test(l));
+    check(headerLines.length > 0 && !headerLines.some((l) => /Year/.test(l)),
+      `printed: no column blank in every record (${headerLines[0]})`);
     // Short titles print on one line: every one of them is there.
     const short = chinook.filter((r) => r.Title.length <= 12).map((r) => r.Title);
     const missing = short.filter((t) => !text.includes(t));
@@ -667,8 +696,9 @@ try {
       await page.emulateMediaType('print');
       const before = await page.evaluate(() => { const s = performance.now(); window.dispatchEvent(new Event('beforeprint'));
         void document.body.offsetHeight; return performance.now() - s; });
-      await page.emulateMediaType(null);
+      // Traced from the screen's return: what the page lays out then, and after its afterprint.
       await client.send('Tracing.start', { categories: 'devtools.timeline', transferMode: 'ReturnAsStream' });
+      await page.emulateMediaType(null);
       const after = await page.evaluate(() => new Promise((answer) => {
         const s = performance.now();
         window.dispatchEvent(new Event('afterprint'));
