@@ -224,6 +224,25 @@ try {
         `fixture: ${field} "${text}": ${want.found} ${want.total} (page: ${now.found} ${now.total})`);
     }
     check(page.url().endsWith('#style=%C3%A9lectr&sort=year'), `fixture: the search in the address (${page.url()})`);
+    // A key at a time, narrower and wider, each key's rows against the rule read on its own:
+    // the text occurs in the field and its blank fill to 60 characters ("blue " holds "Kind of
+    // Blue"); an empty field never does.
+    const padded = (v) => v.replace(/^ +/, '').toUpperCase() + ' '.repeat(Math.max(0, 60 - v.length));
+    const anyHolds = (text) => (r) => ['Title', 'Artist', 'Release Year', 'Style', 'Format']
+      .some((f) => r[f].trim() !== '' && padded(r[f]).includes(text.toUpperCase()));
+    await search(page, 'any', '');
+    let typed = '';
+    const typedCounts = [];
+    let typedRight = true;
+    for (const key of [...'blue l', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'm', 'Backspace', 'u']) {
+      await page.keyboard.press(key);
+      typed = key === 'Backspace' ? typed.slice(0, -1) : typed + key;
+      const want = expected(fixture, anyHolds(typed));
+      const got = await shown(page);
+      typedCounts.push(`"${typed}" ${got.found}`);
+      if (got.found !== want.found || got.total !== want.total || await rowCount(page) !== want.found) typedRight = false;
+    }
+    check(typedRight, `fixture: typed a key at a time, the rows of each (${typedCounts.join(', ')})`);
     await search(page, 'any', 'massive');
     let now = await shown(page);
     check(now.found === 2 && now.total === '$1,307.99', `fixture: any "massive" (${now.found} ${now.total})`);

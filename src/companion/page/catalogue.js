@@ -29,8 +29,10 @@
     var fold = JSON.parse(document.getElementById('upper-case').textContent);
     var foldPattern = new RegExp('[' + Object.keys(fold).join('') + ']', 'g');
     var FIELD_BYTES = 60;
-    // The searchable fields, by their fragment names; a condition may also name the decade.
+    // The searchable fields, by their fragment names; a condition may also name the decade. A
+    // row's search keys are an array in this order, the decade's last.
     var FIELDS = ['title', 'artist', 'year', 'style', 'format'];
+    var KEY = { title: 0, artist: 1, year: 2, style: 3, format: 4, decade: 5 };
     var NAMES = { any: 'any field', record: 'Record', title: 'Title', artist: 'Artist',
       year: 'Release Year', style: 'Style', format: 'Format', value: 'Value', decade: 'Decade' };
     var MAX = 9223372036854775807n, MIN = -9223372036854775808n;
@@ -63,17 +65,17 @@
       keyed = true;
       rows.forEach(function (row) {
         var cells = row.tr.cells;
-        var keys = {}, fill = {}, sort = {};
+        var keys = [], fill = [], sort = {};
         for (var f = 0; f < FIELDS.length; ++f) {
           var c = fieldColumns[f];
           var text = c >= 0 ? cells[c].textContent : '';
           var kept = text.charAt(0) === ' ' ? text.replace(/^ +/, '') : text;
-          keys[FIELDS[f]] = upper(kept);
-          fill[FIELDS[f]] = FIELD_BYTES - text.length;
+          keys.push(upper(kept));
+          fill.push(FIELD_BYTES - text.length);
           sort[FIELDS[f]] = kept;
         }
-        keys.decade = decadeOf(row.year).toUpperCase();
-        fill.decade = 0;
+        keys.push(decadeOf(row.year).toUpperCase());
+        fill.push(0);
         row.keys = keys;
         row.fill = fill;
         row.sort = sort;
@@ -81,33 +83,38 @@
     }
     (window.requestIdleCallback || setTimeout)(keyRows, { timeout: 2000 });
 
-    // The search's rule: an empty field never matches; an empty text matches every field that is
-    // not; otherwise the text must occur in the field, whose blank fill counts as its end.
-    function fieldHolds(row, field, text) {
-      var key = row.keys[field];
-      if (key === '') return false;
-      if (text === '' || key.indexOf(text) >= 0) return true;
+    // The search's rule, as a test of a row's key `k` (KEY): an empty field never matches; an
+    // empty text matches every field that is not; otherwise the text must occur in the field,
+    // whose blank fill counts as its end. The text's parts are worked out once, not a row.
+    function holds(text) {
       var trimmed = text.replace(/ +$/, '');
-      return trimmed.length < text.length && key.endsWith(trimmed) &&
-             row.fill[field] >= text.length - trimmed.length;
+      var blanks = text.length - trimmed.length;
+      return function (row, k) {
+        var key = row.keys[k];
+        if (key === '') return false;
+        if (text === '' || key.indexOf(text) >= 0) return true;
+        return blanks > 0 && key.endsWith(trimmed) && row.fill[k] >= blanks;
+      };
     }
 
     // One condition as a test of a row: the field holds the text, or is it (case and the blanks
     // at its ends aside; an empty text is a blank field).
     function conditionTest(condition) {
       var wanted = upper(condition.text);
-      var field = condition.field;
+      var k = condition.field === 'any' ? -1 : KEY[condition.field];
       if (condition.exact) {
         var whole = wanted.replace(/^ +| +$/g, '');
-        if (field === 'any') return function (row) {
-          return FIELDS.some(function (f) { return row.keys[f] === whole; });
+        if (k < 0) return function (row) {
+          for (var f = 0; f < FIELDS.length; ++f) if (row.keys[f] === whole) return true;
+          return false;
         };
-        return function (row) { return row.keys[field] === whole; };
+        return function (row) { return row.keys[k] === whole; };
       }
-      if (field !== 'any') return function (row) { return fieldHolds(row, field, wanted); };
+      var test = holds(wanted);
+      if (k >= 0) return function (row) { return test(row, k); };
       if (wanted === '') return null;  // every record
       return function (row) {
-        for (var i = 0; i < FIELDS.length; ++i) if (fieldHolds(row, FIELDS[i], wanted)) return true;
+        for (var f = 0; f < FIELDS.length; ++f) if (test(row, f)) return true;
         return false;
       };
     }
@@ -183,12 +190,19 @@
     // two spacers as tall as the items above and below them, so that a key costs the same at
     // 32,000 records as at 10; every row is one line high (a cut text shows whole on hover or
     // focus), every heading too.
-    var shownRows = [], items = [], headsBefore = new Int32Array(1);
+    // The rows kept are the first `shownCount` of `shownRows`, an array made once (a new one a
+    // key, at 32,000 rows, would soon have the browser collect its garbage while a key waits);
+    // the items are those rows or, in groups, an array of their own, `itemCount` long.
+    var shownRows = rows.slice(), shownCount = 0, items = shownRows, itemCount = 0;
+    var headsBefore = null;  // (null: no heading, not in groups)
     var rowHeight = 30, headHeight = 30, measured = false, drawnFrom = -1, drawnTo = -1;
-    function offset(i) { var h = headsBefore[i]; return (i - h) * rowHeight + h * headHeight; }
+    function offset(i) {
+      var h = headsBefore ? headsBefore[i] : 0;
+      return (i - h) * rowHeight + h * headHeight;
+    }
     // The first item whose bottom is below `y`.
     function indexAt(y) {
-      var low = 0, high = items.length;
+      var low = 0, high = itemCount;
       while (low < high) {
         var middle = (low + high) >> 1;
         if (offset(middle + 1) <= y) low = middle + 1; else high = middle;
@@ -208,7 +222,7 @@
 
     // The items from..to for a window whose top is `top` pixels below the table's first row.
     function range(top) {
-      var n = items.length;
+      var n = itemCount;
       var from = Math.max(0, indexAt(top) - EXTRA);
       var to = Math.min(n, indexAt(top + window.innerHeight) + 1 + EXTRA);
       return [from, Math.max(from, to)];
@@ -217,7 +231,7 @@
 
     // Puts rows from..to in the table; nothing here reads the layout.
     function place(from, to) {
-      var n = items.length;
+      var n = itemCount;
       drawnFrom = from;
       drawnTo = to;
       var rowsNow = document.createDocumentFragment();
@@ -324,11 +338,11 @@
         printed = document.createElement('tbody');
         printed.className = 'printed';
         var all = document.createDocumentFragment();
-        for (var i = 0; i < items.length; ++i) {
+        for (var i = 0; i < itemCount; ++i) {
           if (!items[i].head) items[i].tr.className = '';
           all.appendChild(items[i].tr);
         }
-        if (items.length === 0) all.appendChild(empty);
+        if (itemCount === 0) all.appendChild(empty);
         printed.appendChild(all);
         table.appendChild(printed);
         return;
@@ -570,7 +584,7 @@
     function inGroups(list) {
       var groups = new Map();
       list.forEach(function (row) {
-        var key = row.keys[groupField];
+        var key = row.keys[KEY[groupField]];
         var group = groups.get(key);
         if (!group) {
           var blank = groupField === 'decade' ? row.year === null : key === '';
@@ -594,14 +608,37 @@
       return result;
     }
 
+    // The search last shown, to tell one that can only keep fewer rows: the same conditions and
+    // ranges, each text the same or longer at its end (a key typed), so that only the rows the
+    // last one kept need a look.
+    var lastSearch = null;
+    function searchOf(list, kept) {
+      return {
+        conditions: list.map(function (c) { return { field: c.field, exact: c.exact, wanted: upper(c.text) }; }),
+        ranges: kept.map(function (r) { return r.field + ' ' + r.low + ' ' + r.high; }).join()
+      };
+    }
+    function narrows(search, before) {
+      if (!before || search.ranges !== before.ranges || search.conditions.length !== before.conditions.length) return false;
+      return search.conditions.every(function (c, i) {
+        var b = before.conditions[i];
+        return c.field === b.field && c.exact === b.exact &&
+               (c.exact ? c.wanted === b.wanted : c.wanted.startsWith(b.wanted));
+      });
+    }
+
     function show() {
       var list = conditions();
       var kept = ranges();
       var tests = list.map(conditionTest).filter(Boolean).concat(kept.map(rangeTest));
       if (tests.length || groupBox.value) keyRows();
+      var search = searchOf(list, kept);
+      var narrower = narrows(search, lastSearch);
+      lastSearch = search;
       var found = 0, total = 0n;
       for (var i = 0; i < rows.length; ++i) {
         var row = rows[i], keep = true;
+        if (narrower && !row.shown) continue;
         for (var t = 0; t < tests.length && keep; ++t) keep = tests[t](row);
         row.shown = keep;
         if (keep) {
@@ -610,12 +647,16 @@
         }
       }
       var order = orderOf(sortColumn, sortDescending);
-      shownRows = [];
-      for (var j = 0; j < order.length; ++j) if (order[j].shown) shownRows.push(order[j]);
+      shownCount = 0;
+      for (var j = 0; j < order.length; ++j) if (order[j].shown) shownRows[shownCount++] = order[j];
       groupField = groupBox.value;
-      items = groupField ? inGroups(shownRows) : shownRows;
-      headsBefore = new Int32Array(items.length + 1);
-      for (var k = 0; k < items.length; ++k) headsBefore[k + 1] = headsBefore[k] + (items[k].head ? 1 : 0);
+      items = groupField ? inGroups(shownRows.slice(0, shownCount)) : shownRows;
+      itemCount = groupField ? items.length : shownCount;
+      headsBefore = null;
+      if (groupField) {
+        headsBefore = new Int32Array(itemCount + 1);
+        for (var k = 0; k < itemCount; ++k) headsBefore[k + 1] = headsBefore[k] + (items[k].head ? 1 : 0);
+      }
       draw(true);
       var totalText = money(total);
       var some = found === rows.length ? count(found) : count(found) + ' of ' + count(rows.length);
@@ -642,7 +683,7 @@
     function asCsv() {
       var lines = ['Record,Title,Artist,Release Year,Style,Format,Value'];
       var valueColumn = columns.indexOf('value');
-      shownRows.forEach(function (row) {
+      shownRows.slice(0, shownCount).forEach(function (row) {
         var cells = row.tr.cells;
         var fields = [String(row.number)];
         CSV_FIELDS.forEach(function (field) {
