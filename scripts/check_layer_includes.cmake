@@ -2,7 +2,8 @@
 # (cmake -DLAYER_DIR=... -DALLOWED=... -DSTAMP=... -P check_layer_includes.cmake).
 #   LAYER_DIR  the layer's folder; its own files only, not those of the folders beneath it
 #   ALLOWED    regular expressions, one of which each quoted include must match (CMakeLists.txt
-#              makes them from the folders the layer uses)
+#              makes them from the folders the layer uses); one written FILE:EXPRESSION holds for
+#              the layer's file FILE alone
 #   STAMP      the file touched when all is well
 file(GLOB sources ${LAYER_DIR}/*.cpp ${LAYER_DIR}/*.h)
 set(problems "")
@@ -11,7 +12,14 @@ foreach(source ${sources})
   foreach(line ${includes})
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
     set(ok FALSE)
+    get_filename_component(name ${source} NAME)
     foreach(pattern ${ALLOWED})
+      if(pattern MATCHES "^([^:^]+):(.+)$")
+        if(NOT name STREQUAL CMAKE_MATCH_1)
+          continue()
+        endif()
+        set(pattern "${CMAKE_MATCH_2}")
+      endif()
       if(header MATCHES "${pattern}")
         set(ok TRUE)
       endif()

@@ -8,7 +8,7 @@
 
 namespace songbin::companion {
 
-// The transliteration table is the program's own (platform/codepage_translit.h): typed text and
+// The transliteration table is the program's own (text/codepage_translit.h): typed text and
 // imported text become the same bytes.
 using songbin::Converted;
 using songbin::ToCp437;

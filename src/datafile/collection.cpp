@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "datafile/record_csv.h"
 #include "text/codepage.h"
 #include "text/numbers.h"
 
@@ -17,6 +18,26 @@ bool IsDigit(char ch) {
 }
 
 }  // namespace
+
+std::vector<CatalogueRecord> ReadCollection(std::int32_t count) {
+  std::vector<CatalogueRecord> records;
+  records.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (std::int32_t n = 1; n <= count; ++n) {
+    ReadRecord(n);
+    if (IsEmptyRecord()) continue;
+    const bool readShort = AtEndOfData();
+    CatalogueRecord& record = records.emplace_back();
+    record.number = n;
+    for (int field = 0; field < kFieldCount; ++field) {
+      const std::string bytes = RecordBuffer.FieldText(field);
+      record.text[field] = FieldToUtf8(bytes, readShort);
+      record.key[field] = FieldKey(bytes, readShort);
+    }
+    record.money = MoneyUnits(RecordBuffer.FieldText(kValue));
+    record.year = YearIn(record.key[kReleaseYear]);
+  }
+  return records;
+}
 
 std::string FieldKey(std::string_view bytes, bool readShort) {
   const std::string_view blanks = readShort ? std::string_view(" \0", 2) : std::string_view(" ");

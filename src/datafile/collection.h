@@ -29,6 +29,10 @@ struct Catalogue {
   std::vector<CatalogueRecord> records;
 };
 
+// The records 1 to `count` of the open data file that are not removed, read as the program reads
+// them (a short last record is filled with zero bytes, which are not shown).
+std::vector<CatalogueRecord> ReadCollection(std::int32_t count);
+
 // A field as the search compares it: the stored bytes without blanks at either end (and, in a
 // short last record, without the zero bytes that fill it), upper-cased as the program upper-cases.
 std::string FieldKey(std::string_view bytes, bool readShort);

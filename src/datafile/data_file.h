@@ -81,7 +81,7 @@ void TakeHeldRecord(std::span<const std::uint8_t> record);
 std::int32_t FindFreeSlot(std::int32_t p);
 
 // Storing while other programs may have the file open too. Each store takes the store lock
-// (platform/file_lock.h) for its own moment, after the file is opened again should its name now
+// (storage/file_lock.h) for its own moment, after the file is opened again should its name now
 // hold another file (one replaced behind the program's back), and looks at the file as it is then.
 //
 // RecordBuffer into the first free slot from scan position `scanStart` on, found at the moment it
