@@ -43,28 +43,16 @@ std::string ReplacementNote(int field, const Converted& converted) {
 
 }  // namespace
 
-std::size_t LengthUnblanked(std::string_view bytes) {
-  const std::size_t end = bytes.find_last_not_of(' ');
-  return end == std::string_view::npos ? 0 : end + 1;
+void FieldWriter::NoteReplaced(BatchRecord& out, int field) {
+  out.changes.push_back(
+      {FieldNames[field] + ": characters replaced", ReplacementNote(field, converted_)});
+  out.transliterated += converted_.charactersReplaced;
 }
 
-const Converted& FieldWriter::Convert(BatchRecord& out, int field, std::string_view text) {
-  toCp437_(text, converted_);
-  if (converted_.validUtf8 && !converted_.replaced.empty()) {
-    out.changes.push_back(
-        {FieldNames[field] + ": characters replaced", ReplacementNote(field, converted_)});
-    out.transliterated += converted_.charactersReplaced;
-  }
-  return converted_;
-}
-
-void FieldWriter::Set(BatchRecord& out, int field) {
-  if (LengthUnblanked(converted_.bytes) > static_cast<std::size_t>(kFieldLength)) {
-    const std::string what = FieldNames[field] + " cut to 60 characters";
-    out.changes.push_back({what, what});
-    ++out.fieldsCut;
-  }
-  out.record.SetField(field, converted_.bytes);
+void FieldWriter::NoteCut(BatchRecord& out, int field) {
+  const std::string what = FieldNames[field] + " cut to 60 characters";
+  out.changes.push_back({what, what});
+  ++out.fieldsCut;
 }
 
 const std::string& FieldWriter::MarkedTitle() {
