@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "text/codepage.h"
+#include "text/romanisation.h"
 
 namespace songbin {
 
@@ -82,26 +83,6 @@ const char* HanReading(char32_t cp) {
   const auto* found = std::lower_bound(std::begin(kHanCharacters), end, key);
   if (found == end || (*found >> 11) != cp) return nullptr;
   return kHanReadings[*found & 0x7FF];
-}
-
-// The romanisation of a run whose letters are of `script`: Russian by BGN/PCGN, Greek by UNGEGN,
-// every script by ICU's own romanisation (after BGN/PCGN for the letters of other Cyrillic
-// alphabets). Each is made the first time a run needs it and kept for the life of the program:
-// making the first takes ICU a moment (it reads the names of all its transliterators), and most
-// text never needs one.
-icu::Transliterator& Romanisation(UScriptCode script) {
-  static icu::Transliterator* made[3] = {nullptr, nullptr, nullptr};
-  static constexpr const char* kIds[3] = {"Russian-Latin/BGN; Any-Latin", "Greek-Latin/UNGEGN",
-                                          "Any-Latin"};
-  const int which = script == USCRIPT_CYRILLIC ? 0 : script == USCRIPT_GREEK ? 1 : 2;
-  if (made[which] == nullptr) {
-    UErrorCode status = U_ZERO_ERROR;
-    made[which] = icu::Transliterator::createInstance(icu::UnicodeString(kIds[which], -1, US_INV),
-                                                      UTRANS_FORWARD, status);
-    if (U_FAILURE(status) || made[which] == nullptr)
-      throw std::runtime_error(std::string("ICU cannot romanise: ") + u_errorName(status));
-  }
-  return *made[which];
 }
 
 // What a romanisation writes beside the letters and leaves out of plain ones: the combining marks
@@ -202,7 +183,10 @@ struct ToCp437::Engines {
   std::string normalised;                              // the text being converted, in NFC
 };
 
-ToCp437::ToCp437() : engines_(std::make_unique<Engines>()) {}
+ToCp437::ToCp437() : ToCp437(&Romanisation) {}
+
+ToCp437::ToCp437(RomanisationSource romanisation)
+    : engines_(std::make_unique<Engines>()), romanisation_(romanisation) {}
 
 ToCp437::~ToCp437() = default;
 
@@ -225,7 +209,7 @@ const std::string& ToCp437::Transliterate(std::string_view run) {
     } else {
       // Romanised, then in plain letters.
       icu::UnicodeString text = icu::UnicodeString::fromUTF8(other);
-      Romanisation(script).transliterate(text);
+      romanisation_(script).transliterate(text);
       UErrorCode status = U_ZERO_ERROR;
       const icu::UnicodeString decomposed = e.nfd->normalize(text, status);
       for (int32_t at = 0; at < decomposed.length();) {

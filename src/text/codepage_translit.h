@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/romanisation.h"
+
 namespace songbin {
 
 // One text converted to code page 437.
@@ -34,6 +36,8 @@ struct Converted {
 class ToCp437 {
  public:
   ToCp437();
+  // The same with each run's romanisation taken from `romanisation`.
+  explicit ToCp437(RomanisationSource romanisation);
   ~ToCp437();
   ToCp437(const ToCp437&) = delete;
   ToCp437& operator=(const ToCp437&) = delete;
@@ -52,6 +56,7 @@ class ToCp437 {
   const std::string& Transliterate(std::string_view run);
 
   std::unique_ptr<Engines> engines_;
+  RomanisationSource romanisation_;
 };
 
 // The stand-in of a typed character (ToCp437::StandIn, one rule for the whole program).
