@@ -56,25 +56,32 @@ icu::UnicodeString TextOf(int number) {
 
 std::unique_ptr<icu::Transliterator> Made(int& at);
 
-// A chain of steps, each over the whole text the one before has left (ICU's compound
-// transliterator).
-class Chain : public icu::Transliterator {
+// A step of a kind of its own: known to ICU's type checks by an identity of its kind, and copied
+// whole.
+template <class Kind>
+class StepOf : public icu::Transliterator {
  public:
-  explicit Chain(std::vector<std::unique_ptr<icu::Transliterator>> steps)
-      : Transliterator(UNICODE_STRING_SIMPLE("Chain"), nullptr), steps_(std::move(steps)) {
-    int32_t context = 0;
-    for (const auto& step : steps_) context = std::max(context, step->getMaximumContextLength());
-    setMaximumContextLength(context);
-  }
-  Chain(const Chain& other) : Transliterator(other) {
-    for (const auto& step : other.steps_) steps_.emplace_back(step->clone());
-  }
-  Chain* clone() const override { return new Chain(*this); }
+  explicit StepOf(const char16_t* name) : Transliterator(icu::UnicodeString(name), nullptr) {}
+  icu::Transliterator* clone() const override { return new Kind(static_cast<const Kind&>(*this)); }
   UClassID getDynamicClassID() const override {
     static char id = 0;
     return &id;
   }
+};
 
+// A chain of steps, each over the whole text the one before has left (ICU's compound
+// transliterator).
+class Chain : public StepOf<Chain> {
+ public:
+  explicit Chain(std::vector<std::unique_ptr<icu::Transliterator>> steps)
+      : StepOf(u"Chain"), steps_(std::move(steps)) {
+    int32_t context = 0;
+    for (const auto& step : steps_) context = std::max(context, step->getMaximumContextLength());
+    setMaximumContextLength(context);
+  }
+  Chain(const Chain& other) : StepOf(other) {
+    for (const auto& step : other.steps_) steps_.emplace_back(step->clone());
+  }
   void handleTransliterate(icu::Replaceable& text, UTransPosition& index,
                            UBool incremental) const override {
     const int32_t start = index.start;
@@ -100,16 +107,10 @@ class Chain : public icu::Transliterator {
 
 // A normal form, a stretch between two boundaries of the normaliser at a time, each replaced only
 // where it changes (ICU's normalisation transliterator).
-class Normalisation : public icu::Transliterator {
+class Normalisation : public StepOf<Normalisation> {
  public:
   explicit Normalisation(const icu::Normalizer2& normaliser)
-      : Transliterator(UNICODE_STRING_SIMPLE("Normalisation"), nullptr), normaliser_(normaliser) {}
-  Normalisation* clone() const override { return new Normalisation(*this); }
-  UClassID getDynamicClassID() const override {
-    static char id = 0;
-    return &id;
-  }
-
+      : StepOf(u"Normalisation"), normaliser_(normaliser) {}
   void handleTransliterate(icu::Replaceable& text, UTransPosition& index,
                            UBool incremental) const override {
     int32_t start = index.start;
@@ -151,16 +152,10 @@ class Normalisation : public icu::Transliterator {
 
 // A blank at each boundary of words (by ICU's word breaks) between a letter or mark and another
 // (ICU's Any-BreakInternal, which Thai's romanisation takes to part its words).
-class WordBreaks : public icu::Transliterator {
+class WordBreaks : public StepOf<WordBreaks> {
  public:
-  WordBreaks() : Transliterator(UNICODE_STRING_SIMPLE("WordBreaks"), nullptr) {}
-  WordBreaks(const WordBreaks& other) : Transliterator(other) {}
-  WordBreaks* clone() const override { return new WordBreaks(*this); }
-  UClassID getDynamicClassID() const override {
-    static char id = 0;
-    return &id;
-  }
-
+  WordBreaks() : StepOf(u"WordBreaks") {}
+  WordBreaks(const WordBreaks& other) : StepOf(other) {}
   void handleTransliterate(icu::Replaceable& replaceable, UTransPosition& index,
                            UBool incremental) const override {
     const std::lock_guard<std::mutex> hold(mutex_);
@@ -219,15 +214,9 @@ const icu::Transliterator* ScriptRomanisation(UScriptCode script) {
 
 // Each run of one script, with the common and inherited characters (blanks, digits, marks)
 // around it, by its script's romanisation (ICU's Any-Latin).
-class AnyLatin : public icu::Transliterator {
+class AnyLatin : public StepOf<AnyLatin> {
  public:
-  AnyLatin() : Transliterator(UNICODE_STRING_SIMPLE("AnyLatin"), nullptr) {}
-  AnyLatin* clone() const override { return new AnyLatin(*this); }
-  UClassID getDynamicClassID() const override {
-    static char id = 0;
-    return &id;
-  }
-
+  AnyLatin() : StepOf(u"AnyLatin") {}
   void handleTransliterate(icu::Replaceable& text, UTransPosition& index,
                            UBool incremental) const override {
     const int32_t allStart = index.start;
