@@ -39,11 +39,15 @@ std::vector<CatalogueRecord> ReadCollection(std::int32_t count) {
   return records;
 }
 
+// The blanks are looked at a byte at a time: a search for the first byte outside a set of two
+// costs a call a byte, and most fields end in dozens of blanks.
 std::string FieldKey(std::string_view bytes, bool readShort) {
-  const std::string_view blanks = readShort ? std::string_view(" \0", 2) : std::string_view(" ");
-  const std::size_t first = bytes.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return UpperCase(bytes.substr(first, bytes.find_last_not_of(blanks) - first + 1));
+  const auto blank = [readShort](char ch) { return ch == ' ' || (readShort && ch == '\0'); };
+  std::size_t first = 0;
+  std::size_t end = bytes.size();
+  while (first < end && blank(bytes[first])) ++first;
+  while (end > first && blank(bytes[end - 1])) --end;
+  return UpperCase(bytes.substr(first, end - first));
 }
 
 std::optional<int> YearIn(std::string_view text) {
