@@ -2,6 +2,7 @@
 #include "companion/catalogue_page.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 
@@ -27,6 +28,14 @@ bool StartsCharacter(char byte) {
 
 std::size_t Characters(std::string_view text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), StartsCharacter));
+}
+
+// A whole number's digits, put straight on the end of `html`.
+template <typename Number>
+void AppendNumber(std::string& html, Number number) {
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  html.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 // The fragment's name of each field, as the script knows them.
@@ -208,28 +217,35 @@ void SummaryItem(std::string& html, std::string_view term, const std::string& va
 
 }  // namespace
 
+// The text between two characters that need an entity goes in at once.
 void AppendHtmlEscaped(std::string& html, std::string_view text) {
-  for (char ch : text) {
-    switch (ch) {
+  std::size_t from = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    std::string_view entity;
+    switch (text[at]) {
       case '&':
-        html += "&amp;";
+        entity = "&amp;";
         break;
       case '<':
-        html += "&lt;";
+        entity = "&lt;";
         break;
       case '>':
-        html += "&gt;";
+        entity = "&gt;";
         break;
       case '"':
-        html += "&quot;";
+        entity = "&quot;";
         break;
       case '\'':
-        html += "&#39;";
+        entity = "&#39;";
         break;
       default:
-        html += ch;
+        continue;
     }
+    html.append(text.substr(from, at - from));
+    html.append(entity);
+    from = at + 1;
   }
+  html.append(text.substr(from));
 }
 
 PageDate PageDateNow() {
@@ -370,8 +386,16 @@ std::string CataloguePage(const Catalogue& catalogue, PageDate pageDate) {
   for (const CatalogueRecord& record : catalogue.records) {
     const bool valued = !record.key[kValue].empty();
     html += "<tr";
-    if (valued) html += " data-m=\"" + std::to_string(record.money) + "\"";
-    if (record.year) html += " data-y=\"" + std::to_string(*record.year) + "\"";
+    if (valued) {
+      html += " data-m=\"";
+      AppendNumber(html, record.money);
+      html += '"';
+    }
+    if (record.year) {
+      html += " data-y=\"";
+      AppendNumber(html, *record.year);
+      html += '"';
+    }
     const std::string value = valued ? ValueShown(record) : std::string();
     // The Value as typed, where the table's form of it does not give it back.
     if (valued && !GivesBack(value, record.text[kValue])) {
@@ -379,7 +403,9 @@ std::string CataloguePage(const Catalogue& catalogue, PageDate pageDate) {
       AppendHtmlEscaped(html, record.text[kValue]);
       html += "\"";
     }
-    html += "><td>" + std::to_string(record.number) + "</td>";
+    html += "><td>";
+    AppendNumber(html, record.number);
+    html += "</td>";
     for (int field = 0; field < kValue; ++field) {
       if (!held[field]) continue;
       html += "<td>";

@@ -91,22 +91,30 @@ std::vector<CatalogueGroup> GroupBy(const Catalogue& catalogue, Grouping groupin
                     : grouping == Grouping::kArtist ? kArtist
                                                     : kReleaseYear;
   std::vector<CatalogueGroup> groups;
-  std::unordered_map<std::string, std::size_t> index;
+  // A group found by its field's key (the record's own text, not a copy) or by its decade (-1:
+  // no year); its label made once, when it is first met.
+  std::unordered_map<std::string_view, std::size_t> byKey;
+  std::unordered_map<int, std::size_t> byDecade;
   for (const CatalogueRecord& record : catalogue.records) {
-    std::string key, label;
+    std::size_t at = 0;
     if (grouping == Grouping::kDecade) {
-      if (record.year) label = key = std::to_string(*record.year / 10 * 10) + "s";
+      const int decade = record.year ? *record.year / 10 * 10 : -1;
+      const auto [found, added] = byDecade.try_emplace(decade, groups.size());
+      if (added)
+        groups.push_back(
+            {decade < 0 ? "(no year)" : std::to_string(decade) + "s", 0, 0, decade < 0});
+      at = found->second;
     } else {
-      key = record.key[field];
-      if (!key.empty()) {
+      const std::string& key = record.key[field];
+      const auto [found, added] = byKey.try_emplace(key, groups.size());
+      if (added) {
         const std::string& text = record.text[field];
-        label = text.substr(text.find_first_not_of(' '));
+        groups.push_back(
+            {key.empty() ? "(none)" : text.substr(text.find_first_not_of(' ')), 0, 0, key.empty()});
       }
+      at = found->second;
     }
-    if (key.empty()) label = grouping == Grouping::kDecade ? "(no year)" : "(none)";
-    const auto [at, added] = index.try_emplace(key, groups.size());
-    if (added) groups.push_back({label, 0, 0, key.empty()});
-    CatalogueGroup& group = groups[at->second];
+    CatalogueGroup& group = groups[at];
     ++group.records;
     group.money = AddMoney(group.money, record.money);
   }
@@ -141,8 +149,9 @@ std::string CountText(std::int64_t count) {
 }
 
 std::string MoneyShown(std::int64_t tenThousandths) {
-  const std::string text = MoneyTextOfUnits(tenThousandths);
-  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+  std::string text = MoneyTextOfUnits(tenThousandths);
+  text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+  return text;
 }
 
 }  // namespace songbin

@@ -1,10 +1,12 @@
 #include "text/numbers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace songbin {
 
@@ -73,19 +75,28 @@ std::string NumberText(double value) {
 
 namespace {
 
-// The picture of an amount whose whole number of cents `cents` writes out in digits.
-std::string MoneyFromCents(bool negative, std::string cents, int width) {
-  if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
-  const std::string whole = cents.substr(0, cents.size() - 2);
-  std::string grouped;
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
-    grouped += whole[i];
+// The picture of an amount whose whole number of cents `cents` writes out in digits, made in one
+// string of its own length (the record browser's total and every Value of a web page take it).
+std::string MoneyFromCents(bool negative, std::string_view cents, int width) {
+  const std::size_t digits = std::max<std::size_t>(cents.size(), 3);  // "5" is "$0.05"
+  const std::size_t zeros = digits - cents.size(), whole = digits - 2;
+  const std::size_t length = (negative ? 1 : 0) + 1 + whole + (whole - 1) / 3 + 3;
+  const bool over = static_cast<int>(length) > width;
+  const std::size_t blanks = over ? 0 : static_cast<std::size_t>(width) - length;
+  const auto digit = [&](std::size_t i) { return i < zeros ? '0' : cents[i - zeros]; };
+  std::string text(over ? length + 1 : blanks + length, ' ');
+  std::size_t at = over ? 0 : blanks;
+  if (over) text[at++] = '%';
+  if (negative) text[at++] = '-';
+  text[at++] = '$';
+  for (std::size_t i = 0; i < whole; ++i) {
+    if (i > 0 && (whole - i) % 3 == 0) text[at++] = ',';
+    text[at++] = digit(i);
   }
-  std::string text =
-      std::string(negative ? "-" : "") + "$" + grouped + "." + cents.substr(cents.size() - 2);
-  if (static_cast<int>(text.size()) > width) return "%" + text;
-  return std::string(width - text.size(), ' ') + text;
+  text[at++] = '.';
+  text[at++] = digit(digits - 2);
+  text[at] = digit(digits - 1);
+  return text;
 }
 
 }  // namespace
@@ -111,7 +122,9 @@ std::string MoneyTextOfUnits(std::int64_t tenThousandths, int width) {
   const std::uint64_t units = negative ? 0 - static_cast<std::uint64_t>(tenThousandths)
                                        : static_cast<std::uint64_t>(tenThousandths);
   const std::uint64_t cents = units / 100 + (units % 100 >= 50 ? 1 : 0);
-  return MoneyFromCents(negative && cents != 0, std::to_string(cents), width);
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, cents).ptr;
+  return MoneyFromCents(negative && cents != 0, std::string_view(digits, end - digits), width);
 }
 
 }  // namespace songbin

@@ -36,6 +36,9 @@ TEST(Catalogue, RemovedRecordsAreLeftOutAndEachRecordKeepsItsNumber) {
   EXPECT_EQ(catalogue.records[2].number, 4);
   EXPECT_EQ(catalogue.records[2].text[kTitle], "Short");
   EXPECT_EQ(catalogue.records[2].text[kArtist], "");
+  // Its key without the blanks and the zero bytes past its end.
+  EXPECT_EQ(catalogue.records[2].key[kTitle], "SHORT");
+  EXPECT_EQ(catalogue.records[2].key[kStyle], "");
   EXPECT_THROW(Of(std::string(360 * 32001, ' ')), std::runtime_error);
 }
 
