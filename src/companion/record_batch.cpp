@@ -48,6 +48,7 @@ void RecordBatch::Open(std::size_t expected) {
   if (CountRecords() > RecordCapacity)
     throw std::runtime_error(CurrentFile + ": File too large (more than 32000 records)");
   placing_ = CountRecords() == 0;
+  if (placing_) placedBy_.assign(static_cast<std::size_t>(RecordCapacity) + 1, kNotPlaced);
 }
 
 void RecordBatch::LearnRecordsInFile(const std::string& bytes) {
@@ -93,7 +94,8 @@ bool RecordBatch::AlreadyThere(const Origin& origin, const ItemRecord& record) {
 void RecordBatch::Stored(const Origin& origin, const BatchRecord& made, std::int32_t slot) {
   RecordBuffer = made.record;
   WriteRecord(slot);
-  if (placing_) placedBy_.emplace(slot, static_cast<std::int32_t>(origins_.size() - 1));
+  if (placing_)
+    placedBy_[static_cast<std::size_t>(slot)] = static_cast<std::int32_t>(origins_.size() - 1);
   ++tally_.added;
   tally_.fieldsCut += made.fieldsCut;
   tally_.transliterated += made.transliterated;
@@ -114,9 +116,9 @@ bool RecordBatch::Place(const Origin& origin, const BatchRecord& made) {
     Bad(origin, "Record " + std::to_string(slot) + " is past the last slot of a data file (32000)");
     return false;
   }
-  if (const auto taken = placedBy_.find(slot); taken != placedBy_.end()) {
+  if (const std::int32_t taken = placedBy_[static_cast<std::size_t>(slot)]; taken != kNotPlaced) {
     Bad(origin, "Record " + std::to_string(slot) + " is taken by " +
-                    origins_[static_cast<std::size_t>(taken->second)].Place());
+                    origins_[static_cast<std::size_t>(taken)].Place());
     return false;
   }
   for (std::int32_t gap = CountRecords() + 1; gap < slot; ++gap) {

@@ -26,7 +26,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "companion/batch_report.h"
@@ -132,11 +131,12 @@ class RecordBatch {
   std::vector<Origin> origins_;  // of each record offered, by the number SameItems keeps
   std::vector<std::string> preview_;
   std::vector<std::string> currencies_;  // of the records stored, each once, in the order met
-  // Records go to the slots they name only in a data file that held none; the slots filled, each
-  // with the number (SameItems') of the record that filled it.
+  // Records go to the slots they name only in a data file that held none; by slot, the number
+  // (SameItems') of the record that filled it, kNotPlaced for a slot none has.
+  static constexpr std::int32_t kNotPlaced = -1;
   bool placing_ = false;
   bool toldNotPlaced_ = false;
-  std::unordered_map<std::int32_t, std::int32_t> placedBy_;
+  std::vector<std::int32_t> placedBy_;
 };
 
 }  // namespace songbin::companion
