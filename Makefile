@@ -89,7 +89,7 @@ uninstall:
 	done < build/installed-files.txt
 	@rm -f build/installed-files.txt
 
-# A Debian package, songbin_VERSION_ARCH.deb (songbin_1.2.0_amd64.deb on a PC), in build/; its
+# A Debian package, songbin_VERSION_ARCH.deb (songbin_1.3.0_amd64.deb on a PC), in build/; its
 # dependencies from dpkg-shlibdeps.
 package:
 	@scripts/build-deps --package

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 cd "$WORK"
 
 expect_status 0 "$SONGBIN" --version
-grep -qx "songbin 1.2.0" "$WORK/out" || fail "--version printed: $(cat "$WORK/out")"
+grep -qx "songbin 1.3.0" "$WORK/out" || fail "--version printed: $(cat "$WORK/out")"
 for help in --help -h; do
   expect_status 0 "$SONGBIN" "$help"
   grep -q "^Usage: songbin \[DATAFILE\]" "$WORK/out" || fail "$help printed: $(cat "$WORK/out")"
