@@ -674,6 +674,27 @@ try {
         `${name}: ${field} "${text}": ${want.found} ${want.total} (page: ${now.found} ${now.total})`);
     });
   }
+  // Rows far from the first window, drawn after the page has read its rows and let their written
+  // elements go: each cell as the export has it (the Value in the money form).
+  await section('samples: rows drawn again from their texts', async () => {
+    const page = await open('chinook.html');
+    await search(page, 'any', 'zz');  // the rows read for the search
+    await search(page, 'any', '');
+    await page.click('#records thead th[data-field="record"] button');  // last record first
+    const drawn = await page.evaluate(() => {
+      const fields = Array.from(document.querySelectorAll('#records thead th'), (th) => th.dataset.field);
+      return Array.from(document.querySelectorAll('#records tbody:last-of-type tr:not(.spacer)'), (tr) =>
+        Object.fromEntries(fields.map((f, c) => [f, tr.cells[c].textContent])));
+    });
+    const names = { title: 'Title', artist: 'Artist', year: 'Release Year', style: 'Style', format: 'Format' };
+    const wrong = drawn.filter((row) => {
+      const record = chinook[Number(row.record) - 1];
+      return !record || Object.entries(row).some(([f, text]) => f !== 'record' &&
+        text !== (f === 'value' ? (record.Value === '' ? '' : money(cents(record.Value))) : record[names[f]]));
+    });
+    check(drawn.length > 20 && Number(drawn[0].record) === chinook.length && wrong.length === 0,
+      `chinook: the last ${drawn.length} rows drawn again, each cell as exported (wrong: ${wrong.map((r) => r.record)})`);
+  });
   // Printed: A4 pages, the search said, the header row on each page, no search form.
   await section('printed: a search', async () => {
     const page = await open('chinook.html');

@@ -46,29 +46,57 @@
     var fieldColumns = FIELDS.map(function (field) { return columns.indexOf(field); });
     function decadeOf(year) { return year === null ? '(no year)' : Math.floor(year / 10) * 10 + 's'; }
 
-    // Each row once: its number, money and year as the page opens; its fields' texts as the
-    // search compares them (leading blanks dropped, upper-cased), the blanks that fill each field
-    // to its 60 characters, and the sort keys when first needed (or the browser is idle), so
-    // that the page opens sooner.
+    // Each row once: its number, money and year as the page opens. When the browser is first idle
+    // (or a search or a sort first needs them), so that the page opens sooner: its cells' texts
+    // and the Value as typed, its fields' texts as the search compares them (leading blanks
+    // dropped, upper-cased), the blanks that fill each field to its 60 characters, and the sort
+    // keys. Then the rows' elements as the page wrote them are let go: a row's element is made
+    // again from its texts when it is drawn, so that the browser holds the elements of the rows
+    // near the window, not those of 32,000 (whose every look for garbage would take them in).
     var rows = Array.prototype.map.call(source.rows, function (tr) {
       return {
         tr: tr,
         number: Number(tr.cells[0].textContent),
         money: tr.hasAttribute('data-m') ? BigInt(tr.getAttribute('data-m')) : null,
         year: tr.hasAttribute('data-y') ? Number(tr.getAttribute('data-y')) : null,
-        keys: null, fill: null, sort: null
+        texts: null, typed: null, keys: null, fill: null, sort: null
       };
     });
+    function readRow(row) {
+      if (row.texts) return;
+      row.texts = Array.prototype.map.call(row.tr.cells, function (td) { return td.textContent; });
+      row.typed = row.tr.getAttribute('data-v');
+    }
+    // A row's element: the one the page wrote, or one made again from its texts.
+    function trOf(item) {
+      if (item.tr) return item.tr;
+      var tr = document.createElement('tr');
+      item.texts.forEach(function (text) {
+        var td = document.createElement('td');
+        td.textContent = text;
+        tr.appendChild(td);
+      });
+      item.tr = tr;
+      return tr;
+    }
+    // The elements of the rows read, but for those on show, let go.
+    function letGo() {
+      for (var i = 0; i < rows.length; ++i) {
+        var row = rows[i];
+        if (row.texts && row.tr && row.tr.parentNode !== tbody) row.tr = null;
+      }
+    }
     var keyed = false;
     function keyRows() {
       if (keyed) return;
       keyed = true;
       rows.forEach(function (row) {
-        var cells = row.tr.cells;
+        readRow(row);
+        var texts = row.texts;
         var keys = [], fill = [], sort = {};
         for (var f = 0; f < FIELDS.length; ++f) {
           var c = fieldColumns[f];
-          var text = c >= 0 ? cells[c].textContent : '';
+          var text = c >= 0 ? texts[c] : '';
           var kept = text.charAt(0) === ' ' ? text.replace(/^ +/, '') : text;
           keys.push(upper(kept));
           fill.push(FIELD_BYTES - text.length);
@@ -80,6 +108,7 @@
         row.fill = fill;
         row.sort = sort;
       });
+      letGo();
     }
     (window.requestIdleCallback || setTimeout)(keyRows, { timeout: 2000 });
 
@@ -237,9 +266,9 @@
       var rowsNow = document.createDocumentFragment();
       rowsNow.appendChild(above);
       for (var i = from; i < to; ++i) {
-        var item = items[i];
-        if (!item.head) item.tr.className = i % 2 ? 'alt' : '';
-        rowsNow.appendChild(item.tr);
+        var item = items[i], tr = trOf(item);
+        if (!item.head) tr.className = i % 2 ? 'alt' : '';
+        rowsNow.appendChild(tr);
       }
       if (n === 0) rowsNow.appendChild(empty);
       rowsNow.appendChild(below);
@@ -339,8 +368,9 @@
         printed.className = 'printed';
         var all = document.createDocumentFragment();
         for (var i = 0; i < itemCount; ++i) {
-          if (!items[i].head) items[i].tr.className = '';
-          all.appendChild(items[i].tr);
+          var tr = trOf(items[i]);
+          if (!items[i].head) tr.className = '';
+          all.appendChild(tr);
         }
         if (itemCount === 0) all.appendChild(empty);
         printed.appendChild(all);
@@ -351,6 +381,7 @@
       place(span[0], span[1]);
       printed.remove();
       printed = null;
+      letGo();
       measured = false;
       drawSoon();
     }
@@ -684,14 +715,15 @@
       var lines = ['Record,Title,Artist,Release Year,Style,Format,Value'];
       var valueColumn = columns.indexOf('value');
       shownRows.slice(0, shownCount).forEach(function (row) {
-        var cells = row.tr.cells;
+        readRow(row);
+        var texts = row.texts;
         var fields = [String(row.number)];
         CSV_FIELDS.forEach(function (field) {
           var c = columns.indexOf(field);
-          fields.push(c >= 0 ? cells[c].textContent : '');
+          fields.push(c >= 0 ? texts[c] : '');
         });
-        var shown = valueColumn >= 0 ? cells[valueColumn].textContent : '';
-        fields.push(row.tr.hasAttribute('data-v') ? row.tr.getAttribute('data-v') :
+        var shown = valueColumn >= 0 ? texts[valueColumn] : '';
+        fields.push(row.typed !== null ? row.typed :
           row.money !== null && /^-?\$/.test(shown) ? shown.replace(/[$,]/g, '') : shown);
         lines.push(fields.map(csvField).join(','));
       });
