@@ -100,6 +100,12 @@ std::string KillWindows(const std::string& songbin, const std::string& shim, con
   std::uniform_int_distribution<int> moment(kLogoMs, kLogoMs + kMaxKillMs);
   std::size_t grew = 0, cut = 0, partial = 0;
   std::string fault;
+  // In a sanitized build the shim is loaded before the sanitizer's runtime: let it be.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string options = sanitizer != nullptr && *sanitizer != '\0'
+                                  ? std::string(sanitizer) + ":verify_asan_link_order=0"
+                                  : std::string("verify_asan_link_order=0");
+  setenv("ASAN_OPTIONS", options.c_str(), 1);
   for (int run = 0; run < kills && fault.empty(); ++run) {
     const std::size_t before = fs::file_size(data);
     Typist typists[2];

@@ -26,7 +26,8 @@ static int LockErrno(void) {
 
 static int Faulted(int cmd, struct flock* lock) {
   const int err = LockErrno();
-  const int setting = cmd == F_SETLK || cmd == F_SETLKW || cmd == F_OFD_SETLK || cmd == F_OFD_SETLKW;
+  const int setting =
+      cmd == F_SETLK || cmd == F_SETLKW || cmd == F_OFD_SETLK || cmd == F_OFD_SETLKW;
   const int asking = cmd == F_GETLK || cmd == F_OFD_GETLK;
   if (err == 0 || !(setting || asking)) return -2;
   if (asking && err == EACCES) {
